@@ -1,0 +1,270 @@
+#include "core/data_module.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSettings>
+#include <QTextStream>
+#include <cmath>
+
+#include "core/app_globals.h"
+#include "core/firebird/db_error.h"
+#include "core/firebird/statement.h"
+#include "core/password_hash.h"
+#include "core/settings_table.h"
+#include "core/sql_literals.h"
+
+Tdm::Tdm(QObject* parent) : QObject(parent) {}
+
+Tdm::~Tdm() {
+    if (Tag == 0) return;
+    if (tr_.isActive()) {
+        try {
+            tr_.commit();
+        } catch (const fb::DbError&) {
+            tr_.rollback();
+        }
+    }
+    db_.close();
+}
+
+void Tdm::commitRetaining() {
+    tr_.commitRetaining();
+}
+
+fb::ConnectParams Tdm::connectParams(const QString& database) {
+    QSettings ini(globals().settingsFileName, QSettings::IniFormat);
+    auto pick = [&](const char* env, const char* key, const char* def) {
+        const QString v = qEnvironmentVariable(env);
+        if (!v.isEmpty()) return v;
+        return ini.value(key, QString::fromLatin1(def)).toString();
+    };
+    return {database, pick("ISC_USER", "database/user", "SYSDBA"),
+            pick("ISC_PASSWORD", "database/password", "masterkey")};
+}
+
+bool Tdm::tryOpenDatabase(const QString& name) {
+    try {
+        tr_.rollback();
+        db_.close();
+        db_.open(connectParams(name));
+    } catch (const fb::DbError&) {
+        return false;
+    }
+    globals().databaseName = name;
+    Tag = 1;
+    return true;
+}
+
+QVariant Tdm::GetQueryResult(const QString& sql, bool commit, const QVariantList& params) {
+    if (commit) commitRetaining();
+    struct CommitAfter {
+        Tdm& dm;
+        bool commit;
+        ~CommitAfter() {
+            if (!commit) return;
+            try {
+                dm.commitRetaining();
+            } catch (const fb::DbError&) {
+            }
+        }
+    } after{*this, commit};
+    fb::Statement q(tr_, sql);
+    q.bindAll(params);
+    q.open();
+    return q.fetch() && q.columnCount() > 0 ? q.value(0) : QVariant();
+}
+
+QStringList Tdm::GetQueryResultSL(const QString& sql, bool byRows, const QVariantList& params) {
+    commitRetaining();
+    QStringList out;
+    {
+        fb::Statement q(tr_, sql);
+        q.bindAll(params);
+        q.open();
+        if (!byRows) {
+            if (q.fetch())
+                for (const QVariant& v : q.row()) out << v.toString();
+        } else {
+            while (q.fetch()) out << q.value(0).toString();
+        }
+    }
+    commitRetaining();
+    return out;
+}
+
+ListEntries Tdm::GetQueryResultSLWithIds(const QString& sql, const QVariantList& params) {
+    commitRetaining();
+    ListEntries out;
+    {
+        fb::Statement q(tr_, sql);
+        q.bindAll(params);
+        q.open();
+        while (q.fetch()) out.append({q.value(1).toString(), q.value(0).toLongLong()});
+    }
+    commitRetaining();
+    return out;
+}
+
+bool Tdm::ExecQuery(const QString& sql, bool commit, const QVariantList& params) {
+    bool ok = true;
+    try {
+        if (commit) commitRetaining();
+        fb::Statement q(tr_, sql);
+        q.bindAll(params);
+        q.execute();
+    } catch (const fb::DbError&) {
+        ok = false;
+    }
+    try {
+        if (commit) commitRetaining();
+    } catch (const fb::DbError&) {
+        ok = false;
+    }
+    // Values are bound, so the text logged never holds one (nor a password).
+    if (!ok) WriteLog(sql);
+    return ok;
+}
+
+qint64 Tdm::InsertReturningId(const QString& sql, const QVariantList& params) {
+    fb::Statement q(tr_, sql);
+    q.bindAll(params);
+    q.execute();
+    return q.hasRow() ? q.value(0).toLongLong() : 0;
+}
+
+void Tdm::WriteLog(const QString& text) {
+    QFile f(globals().logFileName);
+    if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+    QTextStream out(&f);
+    out << QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) << ' '
+        << text << '\n';
+}
+
+QString Tdm::cfgLoadStr(const QString& section, const QString& key, const QString& def) {
+    try {
+        const QVariant id = GetQueryResult("SELECT ID FROM CONFIG WHERE SECTION=? AND KEYWORD=?",
+                                           true, {SqlClean(section), SqlClean(key)});
+        if (id.isNull()) return def;
+        return GetQueryResult("SELECT VALUE1 FROM CONFIG WHERE ID=?", true, {id}).toString();
+    } catch (const fb::DbError&) {
+        return QStringLiteral("<err>");
+    }
+}
+
+int Tdm::cfgLoadInt(const QString& section, const QString& key, int def) {
+    QString s = cfgLoadStr(section, key, QString::number(def));
+    if (s.isEmpty()) s = QStringLiteral("0");
+    bool ok = false;
+    const int v = s.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+bool Tdm::cfgSaveStr(const QString& section, const QString& key, const QString& value) {
+    try {
+        const QVariantList pair{SqlClean(section), SqlClean(key)};
+        const QString find = "SELECT ID FROM CONFIG WHERE SECTION=? AND KEYWORD=?";
+        if (GetQueryResult(find, false, pair).isNull()) {
+            if (!ExecQuery("INSERT INTO CONFIG (SECTION,KEYWORD) VALUES (?,?)", false, pair))
+                return false;
+        }
+        return ExecQuery("UPDATE CONFIG SET VALUE1=? WHERE SECTION=? AND KEYWORD=?", false,
+                         {SqlClean(value), pair[0], pair[1]});
+    } catch (const fb::DbError&) {
+        return false;
+    }
+}
+
+bool Tdm::cfgSaveInt(const QString& section, const QString& key, int value) {
+    return cfgSaveStr(section, key, QString::number(value));
+}
+
+qint64 Tdm::latestNumber(const char* table, int sklId, int docType, bool skipZero) {
+    const QString sql = QStringLiteral(
+                            "SELECT FIRST 1 DOCNUM FROM %1 WHERE (SKLID=?) AND (DOCTYPE=?) AND "
+                            "(DOCVOID=0)%2 ORDER BY DOCDATE DESC,ID DESC")
+                            .arg(QLatin1String(table), skipZero ? " AND (DOCNUM<>0)" : "");
+    try {
+        return GetQueryResult(sql, false, {sklId, docType}).toLongLong();
+    } catch (const fb::DbError&) {
+        return 0;
+    }
+}
+
+qint64 Tdm::getLatestNDoc(int sklId, int docType) {
+    return latestNumber("DOC", sklId, docType, true);
+}
+qint64 Tdm::getLatestMPSNum(int sklId, int docType) {
+    return latestNumber("MPS", sklId, docType, false);
+}
+qint64 Tdm::getLatestEEONum(int sklId, int docType) {
+    return latestNumber("EEO", sklId, docType, false);
+}
+qint64 Tdm::getLatestKKNum(int sklId, int docType) {
+    return latestNumber("KK", sklId, docType, false);
+}
+
+std::optional<ListEntries> Tdm::get_skl_list() {
+    try {
+        return GetQueryResultSLWithIds("SELECT ID,NAM FROM SKL ORDER BY 1");
+    } catch (const fb::DbError&) {
+        return std::nullopt;
+    }
+}
+
+double Tdm::ratio(const char* column, const QDate& date) {
+    if (!date.isValid()) return 0;
+    try {
+        return GetQueryResult(QStringLiteral("SELECT FIRST 1 %1 FROM RATIO WHERE RDATE <= ? "
+                                             "ORDER BY RDATE DESC")
+                                  .arg(QLatin1String(column)),
+                              false, {date})
+            .toDouble();
+    } catch (const fb::DbError&) {
+        return 0;
+    }
+}
+
+double Tdm::get_usd_ratio(const QDate& date) {
+    return ratio("RUSD", date);
+}
+double Tdm::get_eur_ratio(const QDate& date) {
+    return ratio("REUR", date);
+}
+
+double roundPrice5(double value) {
+    const double scaled = value * 100000.0;
+    const double lower = std::floor(scaled);
+    // A tie within the noise of binary fractions goes to the even digit.
+    if (std::fabs(scaled - lower - 0.5) < 1e-7)
+        return (std::fmod(lower, 2.0) == 0 ? lower : lower + 1) / 100000.0;
+    return std::round(scaled) / 100000.0;
+}
+
+double Tdm::get_sell_price_bgl(int articleId) {
+    auto price = [&](const char* column) {
+        return GetQueryResult(QStringLiteral("SELECT FIRST 1 %1 FROM PL WHERE ID=?")
+                                  .arg(QLatin1String(column)),
+                              true, {articleId})
+            .toDouble();
+    };
+    const double p1 = price("P1"), p2 = price("P2"), p3 = price("P3");
+    const QDate today = QDate::currentDate();
+    double result = 0;
+    if (p1 != 0)
+        result = p1;
+    else if (p2 != 0)
+        result = p2 * get_eur_ratio(today);
+    else if (p3 != 0)
+        result = p3 * get_usd_ratio(today);
+    return roundPrice5(result);
+}
+
+bool Tdm::checkUsernamePassword(const QString& user, const QString& password) {
+    bool result = cfgLoadInt("security", "disabled", 1) == 1;
+    for (const auto& [userKey, passKey] : cfg::loginPairs()) {
+        if (cfgLoadStr("security", userKey.key, userKey.defaultValue) != user) continue;
+        if (verifyPassword(cfgLoadStr("security", passKey.key, passKey.defaultValue), password))
+            result = true;
+    }
+    return result;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "core/firebird/connection.h"
+
+// An entry of a list read by rows with IDs: the text shown and the ID it carries.
+struct ListEntry {
+    QString text;
+    qint64 id = 0;
+    bool operator==(const ListEntry&) const = default;
+};
+using ListEntries = QList<ListEntry>;
+
+// The data module: the one connection and the one transaction of this seat,
+// the query helpers, the settings kept in CONFIG and the numbering lookups.
+// Values travel as bound parameters ("?" in the SQL text, in order).
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    explicit Tdm(QObject* parent = nullptr);
+    ~Tdm() override;  // commits at the end of the run (rolls back if that fails)
+
+    int Tag = 0;  // 1 once a database has been opened
+
+    fb::Attachment& db() { return db_; }
+    fb::Transaction& tr() { return tr_; }
+    void commitRetaining();
+
+    bool tryOpenDatabase(const QString& name);
+
+    QVariant GetQueryResult(const QString& sql, bool commit, const QVariantList& params = {});
+    QStringList GetQueryResultSL(const QString& sql, bool byRows, const QVariantList& params = {});
+    ListEntries GetQueryResultSLWithIds(const QString& sql, const QVariantList& params = {});
+    bool ExecQuery(const QString& sql, bool commit, const QVariantList& params = {});
+    // Runs an INSERT ... RETURNING ID and gives the new row's key (0 on failure).
+    qint64 InsertReturningId(const QString& sql, const QVariantList& params = {});
+    void WriteLog(const QString& text);
+
+    QString cfgLoadStr(const QString& section, const QString& key, const QString& def);
+    int cfgLoadInt(const QString& section, const QString& key, int def);
+    bool cfgSaveStr(const QString& section, const QString& key, const QString& value);
+    bool cfgSaveInt(const QString& section, const QString& key, int value);
+
+    qint64 getLatestNDoc(int sklId, int docType);
+    qint64 getLatestMPSNum(int sklId, int docType);
+    qint64 getLatestEEONum(int sklId, int docType);
+    qint64 getLatestKKNum(int sklId, int docType);
+    std::optional<ListEntries> get_skl_list();
+    double get_usd_ratio(const QDate& date);
+    double get_eur_ratio(const QDate& date);
+    double get_sell_price_bgl(int articleId);
+
+    bool checkUsernamePassword(const QString& user, const QString& password);
+
+    // The database account: ISC_USER / ISC_PASSWORD, else the settings file,
+    // else the server's usual administrator account.
+    static fb::ConnectParams connectParams(const QString& database);
+
+private:
+    qint64 latestNumber(const char* table, int sklId, int docType, bool skipZero);
+    double ratio(const char* column, const QDate& date);
+
+    fb::Attachment db_;
+    fb::Transaction tr_{db_};
+};
+
+// Rounds to five decimals, a tie going to the even digit.
+double roundPrice5(double value);

@@ -1,0 +1,251 @@
+#include "core/dataset.h"
+
+#include <algorithm>
+
+#include "core/data_module.h"
+#include "core/firebird/db_error.h"
+#include "core/firebird/statement.h"
+
+namespace {
+const QString kKey = QStringLiteral("ID");
+
+fb::DbError stateError(const char* what) {
+    return fb::DbError(
+        QStringLiteral("Наборът от данни не е в режим на %1.").arg(QString::fromUtf8(what)));
+}
+}  // namespace
+
+QVariant DataSet::Record::operator[](const QString& field) const {
+    const int i = ds_.fieldIndex(field);
+    return i < 0 ? QVariant() : values_.value(i);
+}
+
+DataSet::DataSet(Tdm& dm, QObject* parent) : QObject(parent), dm_(dm) {}
+
+void DataSet::setGenerator(const QString& generator, KeyFrom when) {
+    generator_ = generator;
+    keyFrom_ = when;
+}
+
+void DataSet::addCalcField(const QString& name, CalcFunction fn) {
+    calcNames_ << name.toUpper();
+    calcFns_ << std::move(fn);
+}
+
+void DataSet::setState(State s) {
+    if (state_ == s) return;
+    state_ = s;
+    emit stateChanged(s);
+}
+
+void DataSet::computeCalcFields(QVector<QVariant>& row) const {
+    for (int i = 0; i < calcFns_.size(); ++i) row[dbFieldCount_ + i] = QVariant();
+    for (int i = 0; i < calcFns_.size(); ++i)
+        row[dbFieldCount_ + i] = calcFns_[i](Record(*this, row));
+}
+
+// Fills a statement's parameters: a field of the row, OLD_ + field for the
+// value before the edit, otherwise a parameter of the data set.
+static void bindStatement(fb::Statement& q, const DataSet& ds, const QVector<QVariant>& row,
+                          const QVector<QVariant>& original,
+                          const QHash<QString, QVariant>& params) {
+    const QStringList& names = q.parameterNames();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        if (name.startsWith("OLD_") && ds.hasField(name.mid(4)))
+            q.bind(i, original.value(ds.fieldIndex(name.mid(4))));
+        else if (ds.hasField(name))
+            q.bind(i, row.value(ds.fieldIndex(name)));
+        else
+            q.bind(i, params.value(name));
+    }
+}
+
+void DataSet::open() {
+    close();
+    fb::Statement q(dm_.tr(), selectSql_);
+    bindStatement(q, *this, {}, {}, params_);
+    q.open();
+    fields_ = q.columnNames();
+    dbFieldCount_ = fields_.size();
+    fields_ += calcNames_;
+    fieldIndex_.clear();
+    for (int i = 0; i < fields_.size(); ++i) fieldIndex_.insert(fields_[i], i);
+    while (q.fetch()) {
+        QVector<QVariant> row = q.row();
+        row.resize(fields_.size());
+        computeCalcFields(row);
+        rows_.append(std::move(row));
+    }
+    current_ = rows_.isEmpty() ? -1 : 0;
+    setState(State::Browse);
+    if (!quiet()) {
+        emit reset();
+        emit currentChanged(current_);
+    }
+}
+
+void DataSet::close() {
+    if (state_ == State::Inactive) return;
+    rows_.clear();
+    original_.clear();
+    current_ = -1;
+    setState(State::Inactive);
+    if (!quiet()) emit reset();
+}
+
+void DataSet::enableControls() {
+    if (disabled_ > 0 && --disabled_ == 0) {
+        emit reset();
+        emit currentChanged(current_);
+    }
+}
+
+void DataSet::setCurrentRow(int row) {
+    if (isEditing()) cancel();
+    const int target = rows_.isEmpty() ? -1 : std::clamp(row, 0, int(rows_.size()) - 1);
+    if (target == current_) return;
+    current_ = target;
+    if (!quiet()) emit currentChanged(current_);
+}
+
+bool DataSet::locate(const QString& field, const QVariant& value) {
+    const int f = fieldIndex(field);
+    if (f < 0) return false;
+    for (int r = 0; r < rows_.size(); ++r) {
+        const QVariant& v = rows_[r][f];
+        if (!v.isNull() && v.toString() == value.toString()) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant DataSet::value(const QString& field) const {
+    return valueAt(current_, field);
+}
+
+QVariant DataSet::valueAt(int row, const QString& field) const {
+    const int f = fieldIndex(field);
+    if (row < 0 || row >= rows_.size() || f < 0) return QVariant();
+    return rows_[row][f];
+}
+
+void DataSet::setValue(const QString& field, const QVariant& value) {
+    if (!isEditing()) throw stateError("редактиране");
+    const int f = fieldIndex(field);
+    if (f < 0) throw fb::DbError(QStringLiteral("Няма поле %1.").arg(field));
+    QVector<QVariant>& row = rows_[current_];
+    if (row[f] == value && row[f].isNull() == value.isNull()) return;
+    row[f] = value;
+    computeCalcFields(row);
+    if (!quiet()) emit rowChanged(current_);
+    emit fieldChanged(fields_[f]);
+}
+
+QVariant DataSet::nextKey() {
+    return dm_.GetQueryResult(
+        QStringLiteral("SELECT GEN_ID(%1,1) FROM RDB$DATABASE").arg(generator_), false);
+}
+
+void DataSet::append() {
+    if (!isActive()) throw stateError("преглед");
+    if (isEditing()) cancel();
+    QVector<QVariant> row(fields_.size());
+    original_ = row;
+    rows_.append(row);
+    current_ = rows_.size() - 1;
+    setState(State::Insert);
+    if (!generator_.isEmpty() && keyFrom_ == KeyFrom::Append && hasField(kKey))
+        rows_[current_][fieldIndex(kKey)] = nextKey();
+    computeCalcFields(rows_[current_]);
+    if (!quiet()) {
+        emit rowInserted(current_);
+        emit currentChanged(current_);
+    }
+}
+
+void DataSet::edit() {
+    if (isEditing()) return;
+    if (state_ != State::Browse || current_ < 0) throw stateError("преглед");
+    original_ = rows_[current_];
+    setState(State::Edit);
+}
+
+void DataSet::execWrite(const QString& sql) {
+    fb::Statement q(dm_.tr(), sql);
+    bindStatement(q, *this, rows_[current_], original_, params_);
+    q.execute();
+}
+
+QVector<QVariant> DataSet::readRow(const QString& sql, const QVariant& id) const {
+    fb::Statement q(dm_.tr(), sql);
+    QVector<QVariant> probe(fields_.size());
+    if (hasField(kKey)) probe[fieldIndex(kKey)] = id;
+    bindStatement(q, *this, probe, probe, params_);
+    q.open();
+    if (!q.fetch()) return {};
+    QVector<QVariant> row(fields_.size());
+    for (int i = 0; i < q.columnCount(); ++i) {
+        const int f = fieldIndex(q.columnName(i));
+        if (f >= 0) row[f] = q.value(i);
+    }
+    computeCalcFields(row);
+    return row;
+}
+
+void DataSet::post() {
+    if (!isEditing()) return;
+    if (beforePost_) beforePost_(*this);
+    const bool inserting = state_ == State::Insert;
+    if (inserting && !generator_.isEmpty() && hasField(kKey) && value(kKey).isNull())
+        rows_[current_][fieldIndex(kKey)] = nextKey();
+    execWrite(inserting ? insertSql_ : modifySql_);
+    setState(State::Browse);
+    original_.clear();
+    refreshRow();
+    if (!quiet()) emit rowChanged(current_);
+}
+
+void DataSet::cancel() {
+    if (!isEditing()) return;
+    if (state_ == State::Insert) {
+        const int removed = current_;
+        rows_.remove(removed);
+        current_ = std::min(removed, int(rows_.size()) - 1);
+        setState(State::Browse);
+        if (!quiet()) {
+            emit rowRemoved(removed);
+            emit currentChanged(current_);
+        }
+    } else {
+        rows_[current_] = original_;
+        setState(State::Browse);
+        if (!quiet()) emit rowChanged(current_);
+    }
+    original_.clear();
+}
+
+void DataSet::deleteRow() {
+    if (isEditing()) cancel();
+    if (current_ < 0) return;
+    original_ = rows_[current_];
+    execWrite(deleteSql_);
+    original_.clear();
+    const int removed = current_;
+    rows_.remove(removed);
+    current_ = std::min(removed, int(rows_.size()) - 1);
+    if (!quiet()) {
+        emit rowRemoved(removed);
+        emit currentChanged(current_);
+    }
+}
+
+void DataSet::refreshRow() {
+    if (current_ < 0 || refreshSql_.isEmpty() || isEditing()) return;
+    QVector<QVariant> fresh = readRow(refreshSql_, value(kKey));
+    if (fresh.isEmpty()) return;  // gone meanwhile: keep what we showed
+    rows_[current_] = std::move(fresh);
+    if (!quiet()) emit rowChanged(current_);
+}

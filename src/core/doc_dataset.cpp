@@ -1,0 +1,96 @@
+#include "core/doc_dataset.h"
+
+#include <QStringList>
+
+#include "core/dataset.h"
+
+namespace {
+
+// Header columns written by the forms (insert); the update adds ANUL.
+const QStringList kHeader = {
+    "DOCTYPE",     "DOCNUM",     "DOCDATE",  "DOCTEXT",  "CNAME",    "CEGN",      "CIDCARDNUM",
+    "CIDCARDDATE", "CIDCARDRPU", "CADR",     "TAXRATE",  "FPRINTED", "SKLID",     "NINV",
+    "DINV",        "NPRO",       "DPRO",     "NOFF",     "DOFF",     "NOTE",      "CINZDDS",
+    "CFIRMA",      "CREGDDS",    "CFMOL",    "CFADR",    "CISFIRMA", "DOG1",      "DOG2",
+    "NCER",        "DCER",       "TCER",     "NDEK",     "DDEK",     "TDEK",      "NTOV",
+    "DTOV",        "TTOV",       "PROIZHOD", "OBRAB1",   "OBRAB2",   "OSNOVANIE", "PAYWAY",
+    "NWAR",        "DWAR",       "WARMPSID", "WARMARKA", "WARMODEL", "WARCHASIS", "WARENGINE",
+    "WARREGNO"};
+
+// Sums over the live lines, one indexed lookup each per document.
+const char* kSums =
+    ", (SELECT SUM(I.TOT) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0) AS SUMTOT"
+    ", (SELECT SUM(I.QTY) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0) AS SUMQTY"
+    ", (SELECT SUM(I.TOT)/NULLIF(SUM(I.QTY),0) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0) AS "
+    "AVGPRC"
+    ", (SELECT SUM(I.TOT) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0 AND I.TOT>0) AS "
+    "SUMTOTPOZITIVE"
+    ", (SELECT SUM(I.QTY) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0 AND I.TOT>0) AS "
+    "SUMQTYPOZITIVE"
+    ", (SELECT AVG(I.PRC) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0 AND I.TOT>0) AS "
+    "AVGPRCPOZITIVE";
+
+QString columns() {
+    QStringList all{"D.ID"};
+    for (const QString& c : kHeader) all << "D." + c;
+    all << "D.MPSID"
+        << "D.EEOID"
+        << "D.ANUL"
+        << "D.DOCVOID";
+    return all.join(", ") + QString::fromLatin1(kSums);
+}
+
+QString placeholders(const QStringList& names) {
+    QStringList out;
+    for (const QString& n : names) out << ':' + n;
+    return out.join(", ");
+}
+
+QString assignments(const QStringList& names) {
+    QStringList out;
+    for (const QString& n : names) out << n + "=:" + n;
+    return out.join(", ");
+}
+
+const char* kItemColumns =
+    "I.ID, I.DOCID, I.PLID, I.ALT, P.TEXT, P.CODE1, P.TEXT1, P.MR, G.TEXT AS GRP, I.QTY, I.PRC, "
+    "I.RAT, I.TOT FROM ITEM I JOIN PL P ON P.ID=I.PLID JOIN PL G ON G.ID=P.PID ";
+
+}  // namespace
+
+void defineDocDataSet(DataSet& ds) {
+    const QString select = "SELECT " + columns() + " FROM DOC D ";
+    ds.setSelectSql(select +
+                    "WHERE D.SKLID=:PSKLID AND D.DOCTYPE=:PTYPE AND D.DOCDATE BETWEEN :PLODATE "
+                    "AND :PHIDATE AND D.DOCVOID=0 ORDER BY D.ID, D.DOCDATE, D.DOCNUM");
+    ds.setRefreshSql(select + "WHERE D.ID=:ID");
+    ds.setInsertSql("INSERT INTO DOC (ID, " + kHeader.join(", ") + ") VALUES (:ID, " +
+                    placeholders(kHeader) + ")");
+    ds.setModifySql("UPDATE DOC SET " + assignments(kHeader) + ", ANUL=:ANUL WHERE ID=:OLD_ID");
+    ds.setDeleteSql("UPDATE DOC SET DOCVOID=1 WHERE ID=:OLD_ID");
+    ds.setGenerator("GEN_DOC_ID");
+    ds.setBeforePost([](DataSet& d) {
+        auto fill = [&](const char* field, const QVariant& value) {
+            if (d.value(field).toString().isEmpty()) d.setValue(field, value);
+        };
+        for (const char* f : {"CNAME", "CIDCARDNUM", "CIDCARDRPU", "CADR"}) fill(f, " ");
+        fill("TAXRATE", 0);
+        fill("FPRINTED", 0);
+        fill("CREGDDS", "0");
+    });
+}
+
+void defineItemDataSet(DataSet& ds, int docId) {
+    ds.setParam("PDOCID", docId);
+    ds.setSelectSql(QStringLiteral("SELECT %1WHERE I.DOCID=:PDOCID AND I.VOID=0 ORDER BY I.ID")
+                        .arg(QLatin1String(kItemColumns)));
+    ds.setRefreshSql(QStringLiteral("SELECT %1WHERE I.ID=:ID").arg(QLatin1String(kItemColumns)));
+    ds.setInsertSql(
+        "INSERT INTO ITEM (ID, DOCID, PRC, QTY, RAT, TOT, PLID, ALT) "
+        "VALUES (:ID, :DOCID, :PRC, :QTY, COALESCE(:RAT, 1), :TOT, :PLID, :ALT)");
+    ds.setModifySql(
+        "UPDATE ITEM SET DOCID=:DOCID, PLID=:PLID, ALT=:ALT, QTY=:QTY, PRC=:PRC, RAT=:RAT, "
+        "TOT=:TOT WHERE ID=:OLD_ID");
+    ds.setDeleteSql("UPDATE ITEM SET VOID=1 WHERE ID=:OLD_ID");
+    ds.setGenerator("GEN_ITEM_ID");
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}  // namespace Firebird
+
+namespace fb {
+
+class Transaction;
+
+// Splits SQL with :NAME parameters into positional form. Quoted text and
+// comments are left alone; a plain ? stays a positional parameter named "".
+struct ParsedSql {
+    QString sql;
+    QStringList names;
+};
+ParsedSql parseNamedParameters(const QString& sql);
+
+// A prepared statement on the seat's transaction. Every value travels as a
+// bound parameter; text is converted to Windows-1251 on the way.
+class Statement {
+public:
+    Statement(Transaction& transaction, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    const QStringList& parameterNames() const { return names_; }
+    void bind(int index, const QVariant& value);
+    void bind(const QString& name, const QVariant& value);  // every occurrence
+    void bindAll(const QVariantList& values);
+
+    bool isSelect() const { return isSelect_; }
+
+    // Runs a non-select statement; a RETURNING clause fills the current row.
+    void execute();
+    // Opens the cursor of a select statement; fetch() moves to each row in turn.
+    void open();
+    bool fetch();
+    void close();
+
+    int columnCount() const { return columns_.size(); }
+    QString columnName(int i) const { return columns_[i]; }
+    const QStringList& columnNames() const { return columns_; }
+    int columnIndex(const QString& name) const { return columns_.indexOf(name.toUpper()); }
+    QVariant value(int i) const { return row_.value(i); }
+    QVariant value(const QString& name) const;
+    const QVector<QVariant>& row() const { return row_; }
+    bool hasRow() const { return hasRow_; }
+
+    struct Input;  // one execution's parameter message
+
+private:
+    void readRow();
+
+    Transaction& transaction_;
+    Firebird::IStatement* stmt_ = nullptr;
+    Firebird::IResultSet* cursor_ = nullptr;
+    Firebird::IMessageMetadata* outMeta_ = nullptr;
+    QByteArray outBuffer_;
+    QStringList names_;
+    QVector<QVariant> params_;
+    QStringList columns_;
+    QVector<QVariant> row_;
+    bool isSelect_ = false;
+    bool hasRow_ = false;
+};
+
+}  // namespace fb

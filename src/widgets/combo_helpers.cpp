@@ -1,0 +1,12 @@
+#include "widgets/combo_helpers.h"
+
+void fillComboWithIds(QComboBox* box, const ListEntries& entries) {
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const ListEntry& e : entries) box->addItem(e.text, e.id);
+    box->setCurrentIndex(-1);
+}
+
+qint64 ComboSelectedID(const QComboBox* box) {
+    return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QComboBox>
+
+#include "core/data_module.h"
+
+// Fills a site selector (or any list with IDs): each entry carries its ID.
+void fillComboWithIds(QComboBox* box, const ListEntries& entries);
+// The ID carried by the selected entry; 0 when nothing is selected.
+qint64 ComboSelectedID(const QComboBox* box);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/data_module.h"
+
+// A fresh database for one test, copied from one made from db/ per test program.
+class TestDb {
+public:
+    enum class Content { Empty, Demo };
+    explicit TestDb(Content content = Content::Empty);
+    const QString& path() const { return path_; }
+    // A new seat on this database (its own attachment and transaction).
+    std::unique_ptr<Tdm> connect() const;
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// Runs a shell command; fails the test on a non-zero exit.
+void runCommand(const QString& command);
