@@ -27,6 +27,26 @@ void DataSet::setGenerator(const QString& generator, KeyFrom when) {
     keyFrom_ = when;
 }
 
+void DataSet::setUpdateTable(const QString& table, const QStringList& readOnly) {
+    updateTable_ = table;
+    readOnly_ = readOnly;
+}
+
+void DataSet::buildWriteStatements() {
+    QStringList cols, values, sets;
+    for (int i = 0; i < dbFieldCount_; ++i) {
+        const QString& f = fields_[i];
+        if (readOnly_.contains(f)) continue;
+        cols << f;
+        values << ':' + f;
+        if (f != kKey) sets << f + "=:" + f;
+    }
+    insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(updateTable_, cols.join(", "), values.join(", "));
+    modifySql_ =
+        QStringLiteral("UPDATE %1 SET %2 WHERE ID=:OLD_ID").arg(updateTable_, sets.join(", "));
+}
+
 void DataSet::addCalcField(const QString& name, CalcFunction fn) {
     calcNames_ << name.toUpper();
     calcFns_ << std::move(fn);
@@ -71,6 +91,7 @@ void DataSet::open() {
     fields_ += calcNames_;
     fieldIndex_.clear();
     for (int i = 0; i < fields_.size(); ++i) fieldIndex_.insert(fields_[i], i);
+    if (!updateTable_.isEmpty()) buildWriteStatements();
     while (q.fetch()) {
         QVector<QVariant> row = q.row();
         row.resize(fields_.size());

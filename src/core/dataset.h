@@ -41,6 +41,9 @@ public:
     void setModifySql(const QString& sql) { modifySql_ = sql; }
     void setDeleteSql(const QString& sql) { deleteSql_ = sql; }
     void setGenerator(const QString& generator, KeyFrom when = KeyFrom::Post);
+    // Writes every selected column of one table: the insert and update
+    // statements are built from the columns the select returns.
+    void setUpdateTable(const QString& table, const QStringList& readOnly = {});
     void addCalcField(const QString& name, CalcFunction fn);
     // Runs just before an insert or update is sent (defaults of empty fields).
     void setBeforePost(std::function<void(DataSet&)> fn) { beforePost_ = std::move(fn); }
@@ -96,11 +99,14 @@ private:
     QVector<QVariant> readRow(const QString& sql, const QVariant& id) const;
     void execWrite(const QString& sql);
     QVariant nextKey();
+    void buildWriteStatements();
     bool quiet() const { return disabled_ > 0; }
 
     Tdm& dm_;
     QString selectSql_, refreshSql_, insertSql_, modifySql_, deleteSql_;
     QString generator_;
+    QString updateTable_;
+    QStringList readOnly_;
     KeyFrom keyFrom_ = KeyFrom::Post;
     QStringList calcNames_;
     QVector<CalcFunction> calcFns_;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The person at the keyboard. Every message, question, input box, folder
+// choice, beep and wait window of the program goes through here, so tests
+// can answer from a script.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual void message(const QString& text) = 0;
+    virtual bool confirm(const QString& text) = 0;  // Yes / No
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt,
+                                         const QString& value, bool masked = false) = 0;
+    virtual std::optional<QString> chooseFolder(const QString& caption, const QString& start) = 0;
+    virtual void beep() = 0;
+    virtual void showWait(const QString& message, const QString& caption) = 0;
+    virtual void hideWait() = 0;
+};
+
+// The program's prompter, set once at start-up (tests set a scripted one).
+Prompter& prompter();
+void setPrompter(Prompter* p);
+
+// The wait window around long work; pair them, HideWait in a protected step.
+inline void ShowWait(const QString& message, const QString& caption) {
+    prompter().showWait(message, caption);
+}
+inline void HideWait() {
+    prompter().hideWait();
+}
+
+// Hides the wait window when the scope ends, also on an error.
+struct WaitWindow {
+    WaitWindow(const QString& message, const QString& caption) { ShowWait(message, caption); }
+    ~WaitWindow() { HideWait(); }
+    WaitWindow(const WaitWindow&) = delete;
+    WaitWindow& operator=(const WaitWindow&) = delete;
+};

@@ -1,0 +1,67 @@
+#include "shell/form_Login.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include "core/app_globals.h"
+#include "core/data_module.h"
+#include "core/prompter.h"
+#include "core/settings_table.h"
+
+TformLogin::TformLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+    setWindowTitle("Authorization");
+    boxDatabase = new QLineEdit(globals().databaseName, this);
+    boxDatabase->setEnabled(false);
+    boxDatabase->setMinimumWidth(320);
+    boxUsername = new QLineEdit(globals().userName, this);
+    boxPassword = new QLineEdit(this);
+    boxPassword->setEchoMode(QLineEdit::Password);
+    btnOK = new QPushButton("OK", this);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton("Cancel", this);
+
+    auto* form = new QFormLayout;
+    form->addRow("Database", boxDatabase);
+    form->addRow("Username", boxUsername);
+    form->addRow("Password", boxPassword);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnOK, &QPushButton::clicked, this, &TformLogin::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TformLogin::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    boxPassword->setFocus();
+}
+
+void TformLogin::btnOKClick() {
+    const QString database = boxDatabase->text();
+    if (!dm_.tryOpenDatabase(database)) {
+        dm_.WriteLog("Cannot open " + database);
+        prompter().message("Недостъпна база данни " + database);
+        return;
+    }
+    globals().userName = boxUsername->text();
+    globals().databaseName = database;
+    if (!dm_.checkUsernamePassword(boxUsername->text(), boxPassword->text())) {
+        dm_.WriteLog("Incorrect username/password combination");
+        prompter().message("Невалиден потребител/парола");
+        boxPassword->setFocus();
+        return;
+    }
+    QSettings(globals().settingsFileName, QSettings::IniFormat)
+        .setValue(cfg::iniUserName, boxUsername->text());
+    accept();
+}

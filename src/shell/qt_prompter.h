@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/prompter.h"
+
+// The prompter of the running program: Qt dialogs titled with the
+// application name, and the wait window.
+class QtPrompter : public Prompter {
+public:
+    void message(const QString& text) override;
+    bool confirm(const QString& text) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& value, bool masked) override;
+    std::optional<QString> chooseFolder(const QString& caption, const QString& start) override;
+    void beep() override;
+    void showWait(const QString& message, const QString& caption) override;
+    void hideWait() override;
+};
