@@ -379,8 +379,9 @@ CREATE INDEX IX_DOC_NUM ON DOC (DOCNUM);          /* reports by document number 
 CREATE INDEX IX_DOC_MPSID ON DOC (MPSID);
 CREATE INDEX IX_DOC_EEOID ON DOC (EEOID);
 
+/* No index on ITEM.PLID: nothing selects lines by article, and with one
+   the optimizer walks all lines in article order for the stock reports. */
 CREATE INDEX IX_ITEM_DOCID ON ITEM (DOCID);
-CREATE INDEX IX_ITEM_PLID ON ITEM (PLID);
 
 CREATE INDEX IX_PL_PID ON PL (PID);
 
