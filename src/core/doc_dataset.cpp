@@ -82,6 +82,7 @@ void defineDocDataSet(DataSet& ds) {
 
 void defineItemDataSet(DataSet& ds, int docId) {
     ds.setParam("PDOCID", docId);
+    ds.setParam("PSUMMED", false);
     ds.setSelectSql(QStringLiteral("SELECT %1WHERE I.DOCID=:PDOCID AND I.VOID=0 ORDER BY I.ID")
                         .arg(QLatin1String(kItemColumns)));
     ds.setRefreshSql(QStringLiteral("SELECT %1WHERE I.ID=:ID").arg(QLatin1String(kItemColumns)));
@@ -93,4 +94,24 @@ void defineItemDataSet(DataSet& ds, int docId) {
         "TOT=:TOT WHERE ID=:OLD_ID");
     ds.setDeleteSql("UPDATE ITEM SET VOID=1 WHERE ID=:OLD_ID");
     ds.setGenerator("GEN_ITEM_ID");
+}
+
+void defineItemSumDataSet(DataSet& ds, const QList<qint64>& docIds) {
+    QStringList marks{":PDOC0"};
+    ds.setParam("PDOC0", 0);  // no selection matches nothing
+    for (int i = 0; i < docIds.size(); ++i) {
+        marks << QStringLiteral(":PDOC%1").arg(i + 1);
+        ds.setParam(QStringLiteral("PDOC%1").arg(i + 1), docIds[i]);
+    }
+    ds.setParam("PSUMMED", true);
+    ds.setSelectSql(
+        "SELECT 0 AS ID, 0 AS DOCID, I.PLID, I.ALT, P.TEXT, P.CODE1, P.TEXT1, P.MR, G.TEXT AS GRP, "
+        "SUM(I.QTY) AS QTY, AVG(I.PRC) AS PRC, AVG(I.RAT) AS RAT, SUM(I.TOT) AS TOT "
+        "FROM ITEM I JOIN PL P ON P.ID=I.PLID JOIN PL G ON G.ID=P.PID "
+        "WHERE I.VOID=0 AND I.DOCID IN (" +
+        marks.join(", ") + ") GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY P.TEXT");
+}
+
+bool isItemSumDataSet(const DataSet& ds) {
+    return ds.param("PSUMMED").toBool();
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QList>
+
 class DataSet;
 
 // The statements of the purchase and sale list (tblDoc) and of the lines
 // pane (tblItem). The list reads :PSKLID, :PTYPE, :PLODATE, :PHIDATE.
 void defineDocDataSet(DataSet& ds);
 void defineItemDataSet(DataSet& ds, int docId);
+// The lines of several documents summed per article and text; such rows
+// have ID 0, so editing and deleting leave them alone.
+void defineItemSumDataSet(DataSet& ds, const QList<qint64>& docIds);
+bool isItemSumDataSet(const DataSet& ds);

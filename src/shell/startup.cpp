@@ -1,25 +1,39 @@
 #include "shell/startup.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include "core/app_globals.h"
 #include "core/data_module.h"
+#include "core/prompter.h"
+#include "shell/form_Login.h"
+#include "shell/form_main.h"
+#include "shell/qt_prompter.h"
 
 int runProgram(QApplication& app) {
     initGlobals(QApplication::applicationFilePath(), app.arguments().mid(1));
     QApplication::setApplicationName(QStringLiteral("Zelvant 2014.7"));
+    QtPrompter qtPrompter;
+    setPrompter(&qtPrompter);
+
     Tdm dm;
-    if (!dm.tryOpenDatabase(globals().databaseName)) {
-        dm.WriteLog("Cannot open " + globals().databaseName);
-        QMessageBox::critical(nullptr, QApplication::applicationName(),
-                              "Недостъпна база данни " + globals().databaseName);
-        return 1;
+    int result = 0;
+    bool loggedIn = false;
+    {
+        TformLogin login(dm);
+        loggedIn = login.exec() == QDialog::Accepted;
     }
-    const auto sites = dm.get_skl_list();
-    QMessageBox::information(nullptr, QApplication::applicationName(),
-                             QStringLiteral("База данни %1: %2 обекта.")
-                                 .arg(globals().databaseName)
-                                 .arg(sites ? sites->size() : 0));
-    return 0;
+    if (loggedIn)
+        ShowWait("Свързване...", "Моля изчакайте...");
+    else
+        dm.Tag = 0;
+    if (dm.db().isOpen() && dm.Tag == 1) {
+        TmainForm form(dm);
+        HideWait();
+        form.show();
+        result = QApplication::exec();
+    } else {
+        HideWait();
+    }
+    setPrompter(nullptr);
+    return result;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+// The size of a generated database.
+struct GeneratorOptions {
+    qint64 documents = 100'000;  // purchases and sales, those made from vehicles included
+    qint64 lines = 1'000'000;    // their lines
+    int articles = 5'000;
+    int sites = 3;
+    int years = 10;  // ending today
+    quint64 seed = 20'240'521;
+};
+
+struct GeneratorCounts {
+    qint64 documents = 0, lines = 0, articles = 0, groups = 0, vehicles = 0, protocolLines = 0,
+           weee = 0, cashOrders = 0;
+};
+
+// Creates PATH with db/create-db (no demo data) and fills it with realistic
+// data of the given size. Throws std::runtime_error or fb::DbError.
+GeneratorCounts generateDatabase(const QString& path, const GeneratorOptions& options,
+                                 const std::function<void(const QString&)>& progress = {});

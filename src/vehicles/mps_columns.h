@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QVector>
+
+#include "widgets/grid_view.h"
+
+QVector<GridColumn> mpsColumns();

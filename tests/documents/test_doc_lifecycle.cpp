@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+#include "core/dataset.h"
+#include "core/doc_dataset.h"
+#include "documents/doc_lifecycle.h"
+#include "scripted_prompter.h"
+#include "test_db.h"
+
+namespace {
+
+// The window around the lifecycle, with forms that fill the row from a script.
+struct StandInHost : DocHost {
+    struct Form {
+        std::function<void(DataSet&)> fill;
+        FormResult result;
+    };
+    explicit StandInHost(DataSet& ds) : docs(ds) {}
+    int siteId() const override { return 1; }
+    QString siteName() const override { return "Варна"; }
+    int docType() const override { return type; }
+    QString tabCaption() const override { return type == 0 ? "ПОКУПКИ" : "ПРОДАЖБИ"; }
+    int currentDocId() const override { return docs.value("ID").toInt(); }
+    void setBusy(bool b) override { busy = b; }
+    void clearDocFilters() override {}
+    void focusLastDoc() override { docs.last(); }
+    void loadDocLines(int docId, bool, qint64) override { linesOf = docId; }
+    FormResult runDocForm(int docType, int page) override {
+        EXPECT_TRUE(busy);
+        pages.push_back(page);
+        EXPECT_EQ(docType, type);
+        if (forms.empty()) return FormResult::Cancelled;
+        Form f = forms.front();
+        forms.pop_front();
+        if (f.fill) {
+            if (!docs.isEditing()) docs.edit();
+            f.fill(docs);
+        }
+        return f.result;
+    }
+    struct Dialog : DocPrintDialog {
+        std::deque<int>* tags;
+        int* shown;
+        int show() override {
+            ++*shown;
+            if (tags->empty()) return 0;
+            const int t = tags->front();
+            tags->pop_front();
+            return t;
+        }
+    };
+    std::unique_ptr<DocPrintDialog> createPrintDialog(int) override {
+        auto d = std::make_unique<Dialog>();
+        d->tags = &dialogTags;
+        d->shown = &dialogShown;
+        return d;
+    }
+
+    DataSet& docs;
+    int type = 0;
+    bool busy = false;
+    int linesOf = -1;
+    std::deque<Form> forms;
+    std::vector<int> pages;
+    std::deque<int> dialogTags;
+    int dialogShown = 0;
+};
+
+}  // namespace
+
+class DocLifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        defineDocDataSet(docs);
+        docs.setParam("PSKLID", 1);
+        docs.setParam("PTYPE", 0);
+        docs.setParam("PLODATE", QDate::currentDate().addDays(-100));
+        docs.setParam("PHIDATE", QDate::currentDate());
+        docs.open();
+    }
+    qint64 count(const QString& where = "1=1") {
+        return dm->GetQueryResult("SELECT COUNT(*) FROM DOC WHERE " + where, false).toLongLong();
+    }
+    void insertDoc(Tdm& seat, qlonglong number, QDate date) {
+        ASSERT_TRUE(
+            seat.ExecQuery("INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE) VALUES (1,?,?,?)",
+                           true, {host.type, number, date}));
+    }
+    TestDb db;
+    std::unique_ptr<Tdm> dm = db.connect();
+    ScriptedPrompter prompts;
+    DataSet docs{*dm};
+    StandInHost host{docs};
+    DocLifecycle life{*dm, docs, host};
+};
+
+TEST_F(DocLifecycleTest, NewDocumentsGetDefaultsAndTheNextNumber) {
+    dm->cfgSaveStr("default", "RPU", "МВР Варна");
+    for (int type : {0, 1}) {
+        host.type = type;
+        host.forms.push_back({nullptr, FormResult::Ok});
+        life.mnuDocAddClick();
+        EXPECT_FALSE(host.busy);
+        EXPECT_EQ(docs.value("DOCNUM").toLongLong(), 1);
+        EXPECT_EQ(docs.value("DOCTYPE").toInt(), type);
+        EXPECT_DOUBLE_EQ(docs.value("TAXRATE").toDouble(), type == 0 ? 10 : 20);
+        EXPECT_EQ(docs.value("PAYWAY").toString(), "В БРОЙ");
+        EXPECT_EQ(docs.value("CIDCARDRPU").toString(), "МВР Варна");
+        EXPECT_EQ(docs.value("CREGDDS").toString(), "0");
+        EXPECT_EQ(docs.value("DOCDATE").toDate(), QDate::currentDate());
+        EXPECT_EQ(host.linesOf, docs.value("ID").toInt());
+    }
+    host.type = 0;
+    insertDoc(*dm, 40, QDate::currentDate().addDays(-5));  // older, higher number
+    insertDoc(*dm, 7, QDate::currentDate().addDays(-1));
+    host.forms.push_back({nullptr, FormResult::Ok});
+    life.mnuDocAddClick();
+    EXPECT_EQ(docs.value("DOCNUM").toLongLong(), 2);  // today's document 1 is the latest
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(DocLifecycleTest, NumberTakenByAnotherSeatMeanwhileIsRenumbered) {
+    auto otherSeat = db.connect();
+    host.forms.push_back({[&](DataSet& d) {
+                              d.setValue("CNAME", "Иван");
+                              insertDoc(*otherSeat, 1, QDate::currentDate());
+                          },
+                          FormResult::Ok});
+    life.mnuDocAddClick();
+    EXPECT_EQ(prompts.messages, QStringList{"Документ № 1 вече е зает. Преномерирам на №2"});
+    EXPECT_EQ(count("DOCNUM=2 AND CNAME='Иван'"), 1);
+}
+
+TEST_F(DocLifecycleTest, CancelledCreationLeavesNothing) {
+    host.forms.push_back({[](DataSet& d) { d.setValue("CNAME", "x"); }, FormResult::Cancelled});
+    life.mnuDocAddClick();
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(docs.isEmpty());
+    host.forms.push_back({nullptr, FormResult::Ok});
+    life.mnuDocAddClick();
+    EXPECT_EQ(docs.value("DOCNUM").toLongLong(), 1);
+}
+
+TEST_F(DocLifecycleTest, RefusedSaveBringsTheFormBackWithTheTypedData) {
+    host.forms.push_back({[](DataSet& d) { d.setValue("CNAME", "Иван ✓"); }, FormResult::Ok});
+    host.forms.push_back({[](DataSet& d) {
+                              EXPECT_EQ(d.value("CNAME").toString(), "Иван ✓");
+                              d.setValue("CNAME", "Иван");
+                          },
+                          FormResult::Ok});
+    life.mnuDocAddClick();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains("Windows-1251"));
+    EXPECT_EQ(count("CNAME='Иван'"), 1);
+}
+
+TEST_F(DocLifecycleTest, PrintedAndAnnulledDocumentsCanStillBeEdited) {
+    host.forms.push_back({nullptr, FormResult::Ok});
+    life.mnuDocAddClick();
+    prompts.confirmAnswers = {true, true};
+    life.N20Click();
+    life.mnuDocAnulClick();
+    EXPECT_EQ(prompts.questions,
+              (QStringList{"Потвърдете заключването на документа",
+                           "Сигурен ли сте, че искате да АНУЛИРАТЕ избрания документ ?"}));
+    host.forms.push_back({[](DataSet& d) { d.setValue("CNAME", "Петър"); }, FormResult::Ok});
+    life.openDocForm(0);
+    docs.open();
+    EXPECT_EQ(docs.value("CNAME").toString(), "Петър");
+    EXPECT_EQ(docs.value("FPRINTED").toInt(), 1);
+    EXPECT_EQ(docs.value("ANUL").toInt(), 1);
+
+    prompts.confirmAnswers = {true, false};
+    life.mnuDocAnulClick();
+    EXPECT_EQ(prompts.questions.last(),
+              "Сигурен ли сте, че искате да ОТМЕНИТЕ АНУЛИРАНЕТО на избрания документ ?");
+    life.N3Click();  // answered No: stays locked
+    docs.open();
+    EXPECT_EQ(docs.value("ANUL").toInt(), 0);
+    EXPECT_EQ(docs.value("FPRINTED").toInt(), 1);
+}
+
+TEST_F(DocLifecycleTest, DeletingAVehiclePurchaseClearsTheCertificateLink) {
+    ASSERT_TRUE(
+        dm->ExecQuery("INSERT INTO MPS (ID, SKLID, DOCTYPE, DOCNUM, DOCDATE) VALUES (5,1,2,1,?)",
+                      false, {QDate::currentDate()}));
+    const qint64 doc = dm->InsertReturningId(
+        "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, MPSID) VALUES (1,0,0,?,5) RETURNING ID",
+        {QDate::currentDate()});
+    ASSERT_TRUE(dm->ExecQuery("UPDATE MPS SET DOCID=? WHERE ID=5", true, {doc}));
+    docs.open();
+    ASSERT_TRUE(docs.locate("ID", doc));
+    prompts.confirmAnswers = {true};
+    life.mnuDocDelClick();
+    EXPECT_EQ(prompts.questions,
+              QStringList{"Сигурен ли сте, че искате да ИЗТРИЕТЕ избрания документ ?"});
+    EXPECT_TRUE(dm->GetQueryResult("SELECT DOCID FROM MPS WHERE ID=5", false).isNull());
+    EXPECT_EQ(count("DOCVOID=1"), 1);
+    EXPECT_EQ(dm->GetQueryResult("SELECT DOCVOID FROM MPS WHERE ID=5", false).toInt(), 0);
+}
+
+TEST_F(DocLifecycleTest, PrintLoopOpensTheAskedPageAndShowsTheDialogAgain) {
+    host.forms.push_back({nullptr, FormResult::Print});
+    host.dialogTags = {2, 1};
+    host.forms.push_back({[](DataSet& d) { d.setValue("DOG1", "Желязо"); }, FormResult::Ok});
+    host.forms.push_back({nullptr, FormResult::Cancelled});
+    life.mnuDocAddClick();
+    EXPECT_EQ(host.pages, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(host.dialogShown, 3);
+    EXPECT_EQ(count("DOG1='Желязо'"), 1);
+    EXPECT_FALSE(host.busy);
+}

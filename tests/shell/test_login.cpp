@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "core/app_globals.h"
+#include "scripted_prompter.h"
+#include "shell/form_Login.h"
+#include "shell/form_splash.h"
+#include "test_db.h"
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initGlobals(dir.filePath("zelvant"), {db.path()});
+        // The security keys are set through a seat of their own.
+        auto admin = db.connect();
+        admin->cfgSaveInt("security", "disabled", 0);
+        admin->cfgSaveStr("security", "user1", "ivan");
+        admin->cfgSaveStr("security", "pass1", "тайна");
+        admin.reset();
+        login = std::make_unique<TformLogin>(dm);
+    }
+    QString iniUser() {
+        return QSettings(globals().settingsFileName, QSettings::IniFormat)
+            .value("main/username")
+            .toString();
+    }
+    QStringList log() {
+        QFile f(globals().logFileName);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    QTemporaryDir dir;
+    TestDb db;
+    ScriptedPrompter prompts;
+    Tdm dm;
+    std::unique_ptr<TformLogin> login;
+};
+
+TEST_F(LoginTest, OpensWithTheCommandLineDatabaseFixedAndPasswordFocused) {
+    login->show();
+    EXPECT_EQ(login->boxDatabase->text(), db.path());
+    EXPECT_FALSE(login->boxDatabase->isEnabled());
+    EXPECT_EQ(login->boxPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(login->focusWidget(), login->boxPassword);
+}
+
+TEST_F(LoginTest, UnreachableDatabaseIsReportedAndLogged) {
+    login->boxDatabase->setText(dir.filePath("missing.fdb"));
+    login->btnOKClick();
+    EXPECT_EQ(prompts.messages,
+              QStringList{"Недостъпна база данни " + dir.filePath("missing.fdb")});
+    EXPECT_TRUE(log().value(0).endsWith("Cannot open " + dir.filePath("missing.fdb")));
+    EXPECT_NE(login->result(), QDialog::Accepted);
+    EXPECT_EQ(dm.Tag, 0);
+}
+
+TEST_F(LoginTest, RefusedUserStaysWithNameTakenButNotSaved) {
+    login->show();
+    login->boxUsername->setText("ivan");
+    login->boxPassword->setText("грешна");
+    login->btnOKClick();
+    EXPECT_EQ(prompts.messages, QStringList{"Невалиден потребител/парола"});
+    EXPECT_TRUE(log().value(0).endsWith("Incorrect username/password combination"));
+    EXPECT_EQ(globals().userName, "ivan");
+    EXPECT_EQ(iniUser(), "");
+    EXPECT_NE(login->result(), QDialog::Accepted);
+    EXPECT_EQ(login->focusWidget(), login->boxPassword);
+
+    login->boxPassword->setText("тайна");  // a retry opens the database again and passes
+    login->btnOKClick();
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(iniUser(), "ivan");
+    EXPECT_EQ(dm.Tag, 1);
+}
+
+TEST(WaitWindow, ShowTwiceHideOnceLeavesNone) {
+    TformSplash::HideWait();  // nothing shown: nothing happens
+    TformSplash::ShowWait("Свързване...", "Моля изчакайте...");
+    TformSplash::ShowWait("Момент моля ...", "друг");
+    ASSERT_NE(TformSplash::instance(), nullptr);
+    EXPECT_EQ(TformSplash::instance()->windowTitle(), "Моля изчакайте...");
+    TformSplash::HideWait();
+    EXPECT_EQ(TformSplash::instance(), nullptr);
+}
