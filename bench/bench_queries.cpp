@@ -45,15 +45,14 @@ qint64 runRaw(fb::Transaction& tr, const QString& sql, const QHash<QString, QVar
     const QByteArray text = parsed.sql.toUtf8();  // the SQL is ASCII
     return fb::guarded([&] {
         fb::Status st;
-        IStatement* stmt = tr.attachment().handle()->prepare(
-            st.w(), tr.handle(), text.size(), text.constData(), SQL_DIALECT_V6, 0);
+        IStatement* stmt = tr.attachment().handle()->prepare(st.w(), tr.handle(), text.size(),
+                                                             text.constData(), SQL_DIALECT_V6, 0);
         IMessageMetadata* in = stmt->getInputMetadata(st.w());
         IMessageMetadata* out = stmt->getOutputMetadata(st.w());
         QByteArray inBuf(int(in->getMessageLength(st.w())), '\0');
         for (int i = 0; i < parsed.names.size(); ++i) {
-            const QVariant v = values.value(parsed.names[i].isEmpty()
-                                                 ? QString::number(i)
-                                                 : parsed.names[i]);
+            const QVariant v =
+                values.value(parsed.names[i].isEmpty() ? QString::number(i) : parsed.names[i]);
             char* p = inBuf.data() + in->getOffset(st.w(), i);
             *reinterpret_cast<short*>(inBuf.data() + in->getNullOffset(st.w(), i)) = 0;
             switch (in->getType(st.w(), i) & ~1u) {
@@ -243,9 +242,9 @@ int main(int argc, char** argv) {
     g_yearFrom = QDate(g_listTo.year() - 1, 1, 1);
     g_yearTo = QDate(g_listTo.year() - 1, 12, 31);
     benchmark::AddCustomContext("database", path.toStdString());
-    benchmark::AddCustomContext("list window", (g_listFrom.toString(Qt::ISODate) + " .. " +
-                                                g_listTo.toString(Qt::ISODate))
-                                                   .toStdString());
+    benchmark::AddCustomContext(
+        "list window",
+        (g_listFrom.toString(Qt::ISODate) + " .. " + g_listTo.toString(Qt::ISODate)).toStdString());
     benchmark::AddCustomContext("year", QString::number(g_yearFrom.year()).toStdString());
 
     registerAll();

@@ -39,13 +39,20 @@ int main(int argc, char** argv) {
         bool ok = false;
         const qint64 n = i + 1 < args.size() ? args[++i].toLongLong(&ok) : 0;
         if (!ok || n < 0) return usage();
-        if (a == "--documents") o.documents = n;
-        else if (a == "--lines") o.lines = n;
-        else if (a == "--articles") o.articles = int(n);
-        else if (a == "--sites" && n >= 1) o.sites = int(n);
-        else if (a == "--years" && n >= 1) o.years = int(n);
-        else if (a == "--seed") o.seed = quint64(n);
-        else return usage();
+        if (a == "--documents")
+            o.documents = n;
+        else if (a == "--lines")
+            o.lines = n;
+        else if (a == "--articles")
+            o.articles = int(n);
+        else if (a == "--sites" && n >= 1)
+            o.sites = int(n);
+        else if (a == "--years" && n >= 1)
+            o.years = int(n);
+        else if (a == "--seed")
+            o.seed = quint64(n);
+        else
+            return usage();
     }
     if (path.isEmpty()) return usage();
 

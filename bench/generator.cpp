@@ -8,6 +8,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -22,46 +23,49 @@ namespace {
 // Word lists
 
 const char* const kMaleNames[] = {
-    "Иван",   "Георги",  "Димитър",   "Петър",   "Николай", "Христо",    "Стоян",   "Тодор",
-    "Васил",  "Атанас",  "Йордан",    "Стефан",  "Красимир", "Веселин",  "Александър", "Борис",
-    "Младен", "Пламен",  "Емил",      "Любомир", "Радослав", "Цветан",   "Илия",    "Кирил",
-    "Валентин", "Ангел", "Михаил",    "Симеон",  "Здравко", "Станислав", "Живко",   "Диян"};
-const char* const kFemaleNames[] = {
-    "Мария",   "Иванка",  "Елена",    "Йорданка", "Пенка",  "Даниела", "Радка",  "Стефка",
-    "Десислава", "Цветанка", "Гергана", "Надежда", "Румяна", "Силвия", "Анелия", "Виолета",
-    "Милена",  "Снежана", "Теодора",  "Галина"};
+    "Иван",     "Георги", "Димитър", "Петър",   "Николай",  "Христо",    "Стоян",      "Тодор",
+    "Васил",    "Атанас", "Йордан",  "Стефан",  "Красимир", "Веселин",   "Александър", "Борис",
+    "Младен",   "Пламен", "Емил",    "Любомир", "Радослав", "Цветан",    "Илия",       "Кирил",
+    "Валентин", "Ангел",  "Михаил",  "Симеон",  "Здравко",  "Станислав", "Живко",      "Диян"};
+const char* const kFemaleNames[] = {"Мария",   "Иванка",  "Елена",   "Йорданка",  "Пенка",
+                                    "Даниела", "Радка",   "Стефка",  "Десислава", "Цветанка",
+                                    "Гергана", "Надежда", "Румяна",  "Силвия",    "Анелия",
+                                    "Виолета", "Милена",  "Снежана", "Теодора",   "Галина"};
 // Male forms; women's names add "а".
 const char* const kFatherNames[] = {
-    "Иванов",    "Георгиев",   "Димитров", "Петров",    "Николаев", "Христов",  "Стоянов",
-    "Тодоров",   "Василев",    "Атанасов", "Йорданов",  "Стефанов", "Красимиров", "Веселинов",
-    "Александров", "Борисов",  "Младенов", "Пламенов",  "Емилов",   "Кирилов"};
+    "Иванов",      "Георгиев", "Димитров", "Петров",   "Николаев", "Христов",    "Стоянов",
+    "Тодоров",     "Василев",  "Атанасов", "Йорданов", "Стефанов", "Красимиров", "Веселинов",
+    "Александров", "Борисов",  "Младенов", "Пламенов", "Емилов",   "Кирилов"};
 const char* const kSurnames[] = {
-    "Иванов",  "Петров",  "Георгиев", "Димитров", "Николов", "Стоянов", "Христов", "Тодоров",
-    "Василев", "Атанасов", "Йорданов", "Колев",   "Маринов", "Костов",  "Илиев",   "Попов",
-    "Генчев",  "Андонов", "Русев",    "Цветков",  "Стефанов", "Ангелов", "Кирилов", "Марков",
-    "Павлов",  "Минчев",  "Славов",   "Добрев",   "Пеев",    "Ненов",   "Жеков",   "Калчев"};
+    "Иванов",  "Петров",   "Георгиев", "Димитров", "Николов",  "Стоянов", "Христов", "Тодоров",
+    "Василев", "Атанасов", "Йорданов", "Колев",    "Маринов",  "Костов",  "Илиев",   "Попов",
+    "Генчев",  "Андонов",  "Русев",    "Цветков",  "Стефанов", "Ангелов", "Кирилов", "Марков",
+    "Павлов",  "Минчев",   "Славов",   "Добрев",   "Пеев",     "Ненов",   "Жеков",   "Калчев"};
 
 struct Town {
     const char* name;
     const char* rpu;
 };
-const Town kTowns[] = {
-    {"гр. Варна", "МВР Варна"},      {"гр. Девня", "МВР Варна"},     {"гр. Провадия", "МВР Варна"},
-    {"гр. Аксаково", "МВР Варна"},   {"гр. Белослав", "МВР Варна"},  {"гр. Суворово", "МВР Варна"},
-    {"с. Кичево", "МВР Варна"},      {"гр. Шумен", "МВР Шумен"},     {"гр. Нови пазар", "МВР Шумен"},
-    {"гр. Добрич", "МВР Добрич"},    {"гр. Балчик", "МВР Добрич"},   {"гр. Бургас", "МВР Бургас"},
-    {"гр. Търговище", "МВР Търговище"}};
+const Town kTowns[] = {{"гр. Варна", "МВР Варна"},        {"гр. Девня", "МВР Варна"},
+                       {"гр. Провадия", "МВР Варна"},     {"гр. Аксаково", "МВР Варна"},
+                       {"гр. Белослав", "МВР Варна"},     {"гр. Суворово", "МВР Варна"},
+                       {"с. Кичево", "МВР Варна"},        {"гр. Шумен", "МВР Шумен"},
+                       {"гр. Нови пазар", "МВР Шумен"},   {"гр. Добрич", "МВР Добрич"},
+                       {"гр. Балчик", "МВР Добрич"},      {"гр. Бургас", "МВР Бургас"},
+                       {"гр. Търговище", "МВР Търговище"}};
 const char* const kStreets[] = {
-    "ул. „Дрин“",          "ул. „Христо Ботев“",    "бул. „Сливница“",  "ул. „Васил Левски“",
-    "ул. „Цар Освободител“", "ул. „Кирил и Методий“", "ул. „Черно море“", "ул. „Съединение“",
-    "ул. „Освобождение“",  "ул. „Генерал Колев“",   "ул. „Подвис“",     "ул. „Митко Илиев“",
-    "ул. „Стара планина“", "ул. „Шипка“",           "ул. „Иван Вазов“", "ул. „Хан Аспарух“"};
+    "ул. „Дрин“",          "ул. „Христо Ботев“",    "бул. „Сливница“",
+    "ул. „Васил Левски“",  "ул. „Цар Освободител“", "ул. „Кирил и Методий“",
+    "ул. „Черно море“",    "ул. „Съединение“",      "ул. „Освобождение“",
+    "ул. „Генерал Колев“", "ул. „Подвис“",          "ул. „Митко Илиев“",
+    "ул. „Стара планина“", "ул. „Шипка“",           "ул. „Иван Вазов“",
+    "ул. „Хан Аспарух“"};
 
-const char* const kCompanyWords1[] = {"Метал",  "Скрап",  "Евро",   "Балкан", "Феро",
-                                      "Стил",   "Черноморски", "Транс", "Строй", "Агро",
-                                      "Авто",   "Вторични", "Ивел",  "Дунав",  "Понт"};
-const char* const kCompanyWords2[] = {"Трейд",  "Груп",     "Ресурс",  "Метали", "Индъстри",
-                                      "Логистик", "Инвест", "Сервиз",  "Монтаж", "Рециклинг"};
+const char* const kCompanyWords1[] = {"Метал", "Скрап",       "Евро",  "Балкан", "Феро",
+                                      "Стил",  "Черноморски", "Транс", "Строй",  "Агро",
+                                      "Авто",  "Вторични",    "Ивел",  "Дунав",  "Понт"};
+const char* const kCompanyWords2[] = {"Трейд",    "Груп",   "Ресурс", "Метали", "Индъстри",
+                                      "Логистик", "Инвест", "Сервиз", "Монтаж", "Рециклинг"};
 const char* const kCompanyForms[] = {"ЕООД", "ООД", "АД", "ЕООД", "ООД"};
 const char* const kOrigins[] = {"Бит", "Строителство и събаряне на сгради",
                                 "Производствена дейност", "Ремонтна дейност"};
@@ -86,8 +90,8 @@ const Base kBases[] = {
     {"Чугун", "17 04 05", "Желязо и стомана", 0.42, 1, 20, 900, 12},
     {"Стомана", "17 04 05", "Желязо и стомана", 0.45, 1, 30, 1500, 12},
     {"Тенекия", "20 01 40", "Метали", 0.22, 1, 5, 300, 10},
-    {"Стружки черни", "12 01 01", "Стърготини, стружки и изрезки от черни метали", 0.18, 1, 20,
-     600, 4},
+    {"Стружки черни", "12 01 01", "Стърготини, стружки и изрезки от черни метали", 0.18, 1, 20, 600,
+     4},
     {"Арматура", "17 04 05", "Желязо и стомана", 0.44, 1, 50, 1200, 6},
     {"Ламарина", "17 04 05", "Желязо и стомана", 0.40, 1, 10, 500, 6},
     {"Мед", "17 04 01", "Мед, бронз, месинг", 14.20, 1, 0.5, 40, 14},
@@ -100,19 +104,34 @@ const Base kBases[] = {
     {"Цинк", "17 04 04", "Цинк", 1.25, 2, 1, 40, 2},
     {"Неръждаема стомана", "17 04 05", "Желязо и стомана", 0.85, 3, 2, 150, 4},
     {"Кабели", "17 04 11", "Кабели, различни от упоменатите в 17 04 10", 2.60, 1, 1, 100, 6},
-    {"Стружки цветни", "12 01 03", "Стърготини, стружки и изрезки от цветни метали", 4.50, 1, 1,
-     50, 2},
+    {"Стружки цветни", "12 01 03", "Стърготини, стружки и изрезки от цветни метали", 4.50, 1, 1, 50,
+     2},
     {"Електродвигатели", "16 02 14", "Излязло от употреба оборудване", 1.10, 1, 5, 200, 3},
     {"Радиатори", "17 04 01", "Мед, бронз, месинг", 5.20, 1, 2, 40, 2},
 };
 constexpr int kBaseCount = int(std::size(kBases));
 constexpr int kVehicleBases = 4;  // the template's articles: kBases[0..3]
 
-const char* const kVariants[] = {
-    "",          " – чист",      " – смесен",   " – с примеси",     " – пакетиран",
-    " – едър",   " – дребен",    " – рязан",    " – пресован",      " – на парчета",
-    " – лента",  " – тел",       " – шина",     " – тръби",         " – листов",
-    " – от демонтаж", " – от строителство", " – от бита", " – производствен", " – изолиран"};
+const char* const kVariants[] = {"",
+                                 " – чист",
+                                 " – смесен",
+                                 " – с примеси",
+                                 " – пакетиран",
+                                 " – едър",
+                                 " – дребен",
+                                 " – рязан",
+                                 " – пресован",
+                                 " – на парчета",
+                                 " – лента",
+                                 " – тел",
+                                 " – шина",
+                                 " – тръби",
+                                 " – листов",
+                                 " – от демонтаж",
+                                 " – от строителство",
+                                 " – от бита",
+                                 " – производствен",
+                                 " – изолиран"};
 constexpr int kVariantCount = int(std::size(kVariants));
 
 struct TemplateLine {
@@ -185,8 +204,7 @@ const Appliance kAppliances[] = {
      "Нагреватели, фурна, метален корпус", 35, 50},
     {"Samsung", "LE32C450", "4. Потребителски уреди", "4.2. Телевизори",
      "Пълен комплект, без дистанционно", 8, 15},
-    {"Philips", "HD4646", "2. Малки домакински уреди", "2.3. Кани и чайници", "Нагревател", 1,
-     2},
+    {"Philips", "HD4646", "2. Малки домакински уреди", "2.3. Кани и чайници", "Нагревател", 1, 2},
     {"Bosch", "GSB 13 RE", "6. Електрически и електронни инструменти", "6.1. Бормашини",
      "Двигател, патронник", 1.5, 3},
     {"Dell", "OptiPlex 7010", "3. Информационно оборудване", "3.1. Компютри",
@@ -329,17 +347,17 @@ private:
 
     void sites() {
         static const char* const kNames[] = {
-            "Варна - Западна пром. зона",  "Девня - Повеляново",
-            "Шумен - Индустриална зона",   "Добрич - Северна пром. зона",
-            "Провадия - Промишлена зона",  "Нови пазар - Промишлена зона"};
+            "Варна - Западна пром. зона", "Девня - Повеляново",
+            "Шумен - Индустриална зона",  "Добрич - Северна пром. зона",
+            "Провадия - Промишлена зона", "Нови пазар - Промишлена зона"};
         fb::Statement st(dm_.tr(), "INSERT INTO SKL (ID, NAM, ADR) VALUES (?, ?, ?)");
         for (int i = 1; i <= o_.sites; ++i) {
-            const QString name = i <= int(std::size(kNames))
-                                     ? QString::fromUtf8(kNames[i - 1])
-                                     : QStringLiteral("Обект %1").arg(i);
-            insert(st, {i, name, QStringLiteral("%1, Промишлена зона, парцел %2")
-                                     .arg(QString::fromUtf8(kTowns[(i - 1) % 6].name))
-                                     .arg(i * 3 + 1)});
+            const QString name = i <= int(std::size(kNames)) ? QString::fromUtf8(kNames[i - 1])
+                                                             : QStringLiteral("Обект %1").arg(i);
+            insert(st, {i, name,
+                        QStringLiteral("%1, Промишлена зона, парцел %2")
+                            .arg(QString::fromUtf8(kTowns[(i - 1) % 6].name))
+                            .arg(i * 3 + 1)});
         }
         fb::Statement cfg(dm_.tr(),
                           "INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES (?, ?, ?)");
@@ -394,8 +412,8 @@ private:
                 i < kBaseCount ? b.price : std::round(b.price * r_.real(0.7, 1.2) * 1000) / 1000;
             const QVariantList p = {b.currency == 1 ? price : 0.0, b.currency == 2 ? price : 0.0,
                                     b.currency == 3 ? price : 0.0};
-            const qint64 id = insert(article, {groups[base], text, b.code, b.codeText, p[0], p[1],
-                                               p[2]});
+            const qint64 id =
+                insert(article, {groups[base], text, b.code, b.codeText, p[0], p[1], p[2]});
             articles_.append({id, base, text, price});
             byBase_[base].append(int(articles_.size()) - 1);
         }
@@ -409,9 +427,9 @@ private:
                          "NORMATYP, NORMAVAL) VALUES (?, ?, ?, ?, 'кг', ?, ?, ?)");
         int poz = 0;
         for (const TemplateLine& t : kTemplate)
-            insert(st, {++poz, t.group, t.code, t.text,
-                        t.base < 0 ? QVariant() : QVariant(articles_[t.base].id), t.normType,
-                        t.norm});
+            insert(st,
+                   {++poz, t.group, t.code, t.text,
+                    t.base < 0 ? QVariant() : QVariant(articles_[t.base].id), t.normType, t.norm});
     }
 
     Person person() {
@@ -450,11 +468,11 @@ private:
             c.number = (c.vat ? "BG" : "") + makeEik(r_);
             if (!IsValidCompanyNumber(c.number)) throw std::logic_error("bad company number");
             const Town& town = r_.pick(kTowns);
-            c.address = cut(QStringLiteral("%1, %2 № %3")
-                                .arg(QString::fromUtf8(town.name),
-                                     QString::fromUtf8(r_.pick(kStreets)))
-                                .arg(r_.between(1, 90)),
-                            64);
+            c.address =
+                cut(QStringLiteral("%1, %2 № %3")
+                        .arg(QString::fromUtf8(town.name), QString::fromUtf8(r_.pick(kStreets)))
+                        .arg(r_.between(1, 90)),
+                    64);
             c.officer = r_.between(0, persons - 1);
             companies_.append(c);
         }
@@ -482,8 +500,8 @@ private:
             events_.append({workingMoment(), Event::Vehicle, site()});
             const QDateTime at = events_[index].at.addDays(r_.between(1, 10)).addSecs(1800);
             if (dismantled < maxDismantled && at.date() <= today_ && r_.chance(0.75)) {
-                events_.append({at, Event::Dismantling, events_[index].site, 0, kVehicleBases,
-                                index});
+                events_.append(
+                    {at, Event::Dismantling, events_[index].site, 0, kVehicleBases, index});
                 ++dismantled;
             }
         }
@@ -525,7 +543,7 @@ private:
     // would go negative and emptied into the bank when it holds too much.
     void cashOrder(const QDateTime& at, int site, int type, double sum, const QString& note,
                    const QString& way, int anul, const Person& p, const Company* c) {
-        const bool cash = way == QLatin1String("В БРОЙ");
+        const bool cash = way == QStringLiteral("В БРОЙ");
         if (cash && type == 1 && !anul && balance_[site] < sum) {
             const double topUp = std::ceil((sum - balance_[site] + 3000) / 1000) * 1000;
             const Person& boss = persons_[0];
@@ -583,8 +601,10 @@ private:
         const QString way = c && r_.chance(0.6) ? "ПО БАНКОВ ПЪТ" : "В БРОЙ";
         const QDate d = e.at.date();
         QVariant text;
-        if (anul) text = "Анулиран - грешно въведено тегло";
-        else if (r_.chance(0.03)) text = "Доставено с лек автомобил";
+        if (anul)
+            text = "Анулиран - грешно въведено тегло";
+        else if (r_.chance(0.03))
+            text = "Доставено с лек автомобил";
         const qint64 id = insert(
             *doc_,
             {e.site,
@@ -662,50 +682,50 @@ private:
                                   .arg(QString::fromUtf8(r_.pick(kPlateLetters)),
                                        QString::fromUtf8(r_.pick(kPlateLetters)));
         const QDate d = e.at.date();
-        const qint64 id = insert(
-            *mps_, {e.site,
-                    2,
-                    num,
-                    d,
-                    0,
-                    0,
-                    d < today_.addDays(-7) ? 1 : 0,
-                    plate,
-                    QString::fromUtf8(car.vinPrefix) + r_.digits(9),
-                    QStringLiteral("%1 %2").arg(r_.digits(3), r_.digits(6)),
-                    car.make,
-                    car.model,
-                    QString::fromUtf8(r_.pick(kColors)),
-                    1,
-                    r_.digits(9),
-                    "лв",
-                    pay,
-                    "В БРОЙ",
-                    10,
-                    0,
-                    p.name,
-                    p.egn,
-                    p.address,
-                    p.card,
-                    p.cardDate,
-                    p.rpu,
-                    QVariant(),
-                    QVariant(),
-                    QVariant(),
-                    QVariant(),
-                    weight + r_.between(0, 120),
-                    weight,
-                    dis ? 1 : 0,
-                    dis ? QVariant("Красимир Йорданов") : QVariant(),
-                    dis ? QVariant("Веселин Атанасов") : QVariant(),
-                    r_.between(1985, 2010),
-                    QString::fromUtf8(car.country),
-                    "M1",
-                    dis ? QVariant(num) : QVariant(),
-                    dis ? QVariant(dis->at.date()) : QVariant()});
+        const qint64 id = insert(*mps_, {e.site,
+                                         2,
+                                         num,
+                                         d,
+                                         0,
+                                         0,
+                                         d < today_.addDays(-7) ? 1 : 0,
+                                         plate,
+                                         QString::fromUtf8(car.vinPrefix) + r_.digits(9),
+                                         QStringLiteral("%1 %2").arg(r_.digits(3), r_.digits(6)),
+                                         car.make,
+                                         car.model,
+                                         QString::fromUtf8(r_.pick(kColors)),
+                                         1,
+                                         r_.digits(9),
+                                         "лв",
+                                         pay,
+                                         "В БРОЙ",
+                                         10,
+                                         0,
+                                         p.name,
+                                         p.egn,
+                                         p.address,
+                                         p.card,
+                                         p.cardDate,
+                                         p.rpu,
+                                         QVariant(),
+                                         QVariant(),
+                                         QVariant(),
+                                         QVariant(),
+                                         weight + r_.between(0, 120),
+                                         weight,
+                                         dis ? 1 : 0,
+                                         dis ? QVariant("Красимир Йорданов") : QVariant(),
+                                         dis ? QVariant("Веселин Атанасов") : QVariant(),
+                                         r_.between(1985, 2010),
+                                         QString::fromUtf8(car.country),
+                                         "M1",
+                                         dis ? QVariant(num) : QVariant(),
+                                         dis ? QVariant(dis->at.date()) : QVariant()});
         ++counts_.vehicles;
         vehicles_[index] = {id, weight, num, plate, &car, &p};
-        cashOrder(e.at.addSecs(300), e.site, 1, pay, "Изкупуване на ИУМПС", "В БРОЙ", 0, p, nullptr);
+        cashOrder(e.at.addSecs(300), e.site, 1, pay, "Изкупуване на ИУМПС", "В БРОЙ", 0, p,
+                  nullptr);
     }
 
     // The protocol from the template, the unnumbered purchase made from it and the link back.
@@ -713,12 +733,12 @@ private:
         const VehicleRow& v = vehicles_.at(e.ref);
         double weighed = 0;
         for (const TemplateLine& t : kTemplate)
-            if (QLatin1String(t.normType) != QLatin1String("%")) weighed += t.norm;
+            if (std::strcmp(t.normType, "%") != 0) weighed += t.norm;
         const double rest = v.weight - weighed;
         QVector<std::pair<int, double>> materials;
         int poz = 0;
         for (const TemplateLine& t : kTemplate) {
-            const bool percent = QLatin1String(t.normType) == QLatin1String("%");
+            const bool percent = std::strcmp(t.normType, "%") == 0;
             const double w = percent ? std::round(rest * t.norm / 100 * 10) / 10 : t.norm;
             insert(*mpsdet_, {v.id, ++poz, t.code, t.text,
                               t.base < 0 ? QVariant() : QVariant(articles_[t.base].id), t.group,
@@ -885,8 +905,9 @@ private:
             }
             if (progress_ && (n + 1) * 10 / order_.size() > tenth) {
                 tenth = int((n + 1) * 10 / order_.size());
-                progress_(QStringLiteral("%1% (%2 s)").arg(tenth * 10).arg(
-                    clock.elapsed() / 1000.0, 0, 'f', 1));
+                progress_(QStringLiteral("%1% (%2 s)")
+                              .arg(tenth * 10)
+                              .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
             }
         }
         dm_.commitRetaining();

@@ -24,6 +24,7 @@
 #include "core/prompter.h"
 #include "core/settings_table.h"
 #include "documents/doc_columns.h"
+#include "documents/doc_forms.h"
 #include "nomenclature/tree_columns.h"
 #include "shell/work_area_colors.h"
 #include "vehicles/mps_columns.h"
@@ -69,6 +70,7 @@ TmainForm::TmainForm(Tdm& dm_, QWidget* parent)
       tblKK(dm_),
       IBQuery0(dm_) {
     mainForm = this;
+    docLifecycle_ = std::make_unique<DocLifecycle>(dm, tblDoc, *this);
     defineDocDataSet(tblDoc);
     defineItemDataSet(tblItem, 0);
     defineMpsDataSet(tblMPS);
@@ -79,11 +81,17 @@ TmainForm::TmainForm(Tdm& dm_, QWidget* parent)
     buildViews();
     buildLayout();
     buildMenus();
+    buildDocMenu();
     LoadSettings();
 }
 
 TmainForm::~TmainForm() {
     if (mainForm == this) mainForm = nullptr;
+    // The views go first, while the data sets they show still exist.
+    for (QObject* view : std::initializer_list<QObject*>{cxDocsIn, cxDocsOut, cxMPS, cxEEO, cxKasa,
+                                                         cxItems, cxTreeLeft, boxSkl, cxDoc})
+        view->disconnect(this);
+    delete takeCentralWidget();
 }
 
 void TmainForm::buildViews() {
@@ -98,8 +106,20 @@ void TmainForm::buildViews() {
         return g;
     };
     auto annulled = [](const DataSet& ds, int row) { return ds.valueAt(row, "ANUL").toInt() == 1; };
-    cxDocsIn = grid(&tblDoc, purchaseColumns());
-    cxDocsOut = grid(&tblDoc, saleColumns());
+    // The cell buttons of the document grids run the print loop and the annulment.
+    auto docColumns = [this](QVector<GridColumn> columns) {
+        for (GridColumn& c : columns) {
+            if (c.field == "FPRINTED") c.onButton = [this] { docs().printDialogLoop(); };
+            if (c.field == "ANUL") c.onButton = [this] { docs().mnuDocAnulClick(); };
+        }
+        return columns;
+    };
+    cxDocsIn = grid(&tblDoc, docColumns(purchaseColumns()));
+    cxDocsOut = grid(&tblDoc, docColumns(saleColumns()));
+    for (GridView* g : {cxDocsIn, cxDocsOut}) {
+        connect(g, &GridView::selectionChanged, this, [this, g] { docSelectionChanged(g); });
+        connect(g, &GridView::doubleClicked, this, [this] { docs().openDocForm(0); });
+    }
     cxMPS = grid(&tblMPS, mpsColumns());
     cxEEO = grid(&tblEEO, eeoColumns());
     cxKasa = grid(&tblKK, kkColumns());
@@ -113,6 +133,7 @@ void TmainForm::buildViews() {
         return kkTextColor(ds.valueAt(row, "DOCTYPE"), selected);
     });
     cxItems = grid(&tblItem, lineColumns());
+    cxItems->setFilteringAllowed(false);
 
     cxDoc = new QTabWidget;
     cxDoc->addTab(cxDocsIn, "ПОКУПКИ");
@@ -231,6 +252,90 @@ void TmainForm::buildMenus() {
     popupCustomPL = new QMenu(this);
 }
 
+QAction* TmainForm::addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
+                               std::function<void()> fn) {
+    QAction* a = menu->addAction(caption);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(a, &QAction::triggered, this, [fn = std::move(fn)] { fn(); });
+    return a;
+}
+
+void TmainForm::buildDocMenu() {
+    QAction* edit =
+        addCommand(popDoc, "Редактирай документа", Qt::Key_F2, [this] { docs().openDocForm(0); });
+    popDoc->setDefaultAction(edit);
+    addCommand(popDoc, "Създай нов документ", Qt::Key_Insert, [this] { docs().mnuDocAddClick(); });
+    addCommand(popDoc, "Анулирай", Qt::Key_Delete, [this] { docs().mnuDocAnulClick(); });
+    popDoc->addSeparator();
+    addCommand(popDoc, "Изтрий избрания документ", {}, [this] { docs().mnuDocDelClick(); });
+    popDoc->addSeparator();
+    addCommand(popDoc, "Отключи избрания документ", {}, [this] { docs().N3Click(); });
+    addCommand(popDoc, "Заключи избрания документ", {}, [this] { docs().N20Click(); });
+    popDoc->addSeparator();
+    addCommand(popDoc, "Други документи ...", Qt::Key_F6, [this] { docs().printDialogLoop(); });
+    for (GridView* g : {cxDocsIn, cxDocsOut}) g->setContextMenu(popDoc);
+
+    // The toolbar acts on the active tab; the other tabs bring their own commands.
+    auto onDocTab = [this](void (DocLifecycle::*command)()) {
+        return [this, command] {
+            if (activeTab() <= TabSales) (docs().*command)();
+        };
+    };
+    connect(btnEdit, &QAction::triggered, this, [this] {
+        if (activeTab() <= TabSales) docs().openDocForm(0);
+    });
+    connect(btnAdd, &QAction::triggered, this, onDocTab(&DocLifecycle::mnuDocAddClick));
+    connect(btnDelete, &QAction::triggered, this, onDocTab(&DocLifecycle::mnuDocDelClick));
+    connect(btnSklad, &QAction::triggered, this, onDocTab(&DocLifecycle::printDialogLoop));
+}
+
+int TmainForm::siteId() const {
+    return int(ComboSelectedID(boxSkl));
+}
+
+int TmainForm::docType() const {
+    return activeTab() == TabSales ? 1 : 0;
+}
+
+QString TmainForm::tabCaption() const {
+    return cxDoc->tabText(cxDoc->currentIndex());
+}
+
+void TmainForm::clearDocFilters() {
+    cxDocsIn->clearFilters();
+    cxDocsOut->clearFilters();
+}
+
+void TmainForm::focusLastDoc() {
+    (docType() == 0 ? cxDocsIn : cxDocsOut)->focusLastRow();
+}
+
+FormResult TmainForm::runDocForm(int type, int page) {
+    return runDocumentForm(dm, tblDoc, type, siteName(), tabCaption(), page);
+}
+
+std::unique_ptr<DocPrintDialog> TmainForm::createPrintDialog(int) {
+    return nullptr;
+}
+
+void TmainForm::docSelectionChanged(GridView* view) {
+    if (Tag == 1 || view != activeView()) return;
+    const QList<int> rows = view->selectedRows();
+    if (rows.size() == 1) {
+        loadDocLines(tblDoc.valueAt(rows[0], "ID").toInt(), false, -1);
+        return;
+    }
+    QList<qint64> ids;
+    for (int r : rows) ids << tblDoc.valueAt(r, "ID").toLongLong();
+    defineItemSumDataSet(tblItem, ids);
+    try {
+        tblItem.open();
+    } catch (const fb::DbError& e) {
+        prompter().message(e.message());
+    }
+}
+
 void TmainForm::LoadSettings() {
     const int defaultSite = cfg::loadInt(dm, cfg::defaultSite);
     {
@@ -291,9 +396,10 @@ GridView* TmainForm::activeView() const {
 }
 
 void TmainForm::loadDocLines(int docId, bool force, qint64 focusLine) {
-    if (!force && docId == currentDocId) return;
-    currentDocId = docId;
-    tblItem.setParam("PDOCID", docId);
+    // After several documents were summed, one document must come back even if it is current.
+    if (!force && docId == currentDocId_ && !isItemSumDataSet(tblItem)) return;
+    currentDocId_ = docId;
+    defineItemDataSet(tblItem, docId);
     try {
         if (docId == 0)
             tblItem.close();
@@ -369,7 +475,7 @@ void TmainForm::reloadActive(qint64 keep) {
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
     // A click on the free area of a toolbar refreshes the active list.
     if ((watched == ToolBar1 || watched == ToolBar2) && event->type() == QEvent::MouseButtonPress) {
-        reloadActive(activeTab() <= TabSales ? currentDocId : -1);
+        reloadActive(activeTab() <= TabSales ? currentDocId_ : -1);
         return false;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -1,11 +1,13 @@
 #include "widgets/binder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <exception>
 
 #include "core/dataset.h"
@@ -26,6 +28,11 @@ QDate dateOf(const QVariant& v) {
     return DateBox::parse(v.toString());
 }
 
+bool identical(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a.typeId() == b.typeId() && a == b;
+}
+
 bool checkedOf(const QVariant& v, CheckStore store) {
     if (v.isNull()) return false;
     if (store == CheckStore::Text) return v.toString().trimmed() == QLatin1String("1");
@@ -38,7 +45,7 @@ DataBinder::DataBinder(DataSet& ds, QObject* parent) : QObject(parent), ds_(ds) 
     connect(&ds_, &DataSet::reset, this, &DataBinder::loadAll);
     connect(&ds_, &DataSet::currentChanged, this, &DataBinder::loadAll);
     connect(&ds_, &DataSet::rowChanged, this, [this](int row) {
-        if (row == ds_.currentRow()) loadAll();
+        if (row == ds_.currentRow()) loadChanged();
     });
     connect(&ds_, &DataSet::fieldChanged, this, &DataBinder::loadField);
 }
@@ -81,7 +88,9 @@ void DataBinder::bindCheck(QCheckBox* box, const QString& field, CheckStore stor
     box->setTristate(false);
     Binding& b = add(Kind::Check, box, field);
     b.store = store;
-    connect(box, &QCheckBox::clicked, this, [this, box] { operatorChanged(box); });
+    // toggled comes before clicked: the row is written before a form's own
+    // toggle handler reads it.
+    connect(box, &QCheckBox::toggled, this, [this, box] { operatorChanged(box); });
     load(b);
 }
 
@@ -158,8 +167,7 @@ QVariant DataBinder::valueOf(const Binding& b) const {
             return textValue(static_cast<QComboBox*>(w)->currentText());
         case Kind::Check: {
             const bool on = static_cast<QCheckBox*>(w)->isChecked();
-            if (b.store == CheckStore::Text)
-                return on ? QStringLiteral("1") : QStringLiteral("0");
+            if (b.store == CheckStore::Text) return on ? QStringLiteral("1") : QStringLiteral("0");
             return on ? 1 : 0;
         }
         case Kind::Label:
@@ -173,8 +181,11 @@ void DataBinder::load(Binding& b) {
     if (!w) return;
     const bool hasRow = ds_.isActive() && ds_.currentRow() >= 0 && ds_.hasField(b.field);
     const QVariant v = hasRow ? ds_.value(b.field) : QVariant();
-    // Setting a control from code emits none of the signals we listen to,
-    // so showing a value never writes it back.
+    b.shown = v;
+    b.pending = false;
+    // Showing a value must not write it back: only the check box emits for
+    // code, and its handler sees the flag.
+    b.loading = true;
     switch (b.kind) {
         case Kind::Text: {
             auto* box = static_cast<QLineEdit*>(w);
@@ -205,28 +216,37 @@ void DataBinder::load(Binding& b) {
             static_cast<QLabel*>(w)->setText(b.prefix + displayText(v));
             break;
     }
-    b.pending = false;
+    b.loading = false;
 }
 
 void DataBinder::loadField(const QString& field) {
-    for (const auto& b : bindings_) {
-        if (b->widget != writer_ && b->field.compare(field, Qt::CaseInsensitive) == 0) load(*b);
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        Binding& b = *bindings_[i];
+        if (b.widget != writer_ && b.field.compare(field, Qt::CaseInsensitive) == 0) load(b);
     }
 }
 
 void DataBinder::loadAll() {
-    // While a row is being edited, a control the operator has not finished
-    // (a validated text not yet left) keeps its text; after a cancel, post
-    // or move the row is the truth for every control.
+    for (size_t i = 0; i < bindings_.size(); ++i) load(*bindings_[i]);
+}
+
+void DataBinder::loadChanged() {
+    // While the row is edited only controls whose value changed underneath
+    // them are shown again (computed fields). The others may be in the middle
+    // of the operator's change: a form's handler that runs before ours must
+    // not undo it, nor a validated text not yet left be lost.
+    // After a cancel, post or re-read the row is the truth for every control.
     const bool editing = ds_.isEditing();
-    for (const auto& b : bindings_) {
-        if (b->widget == writer_ || (editing && b->pending)) continue;
-        load(*b);
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        Binding& b = *bindings_[i];
+        if (!b.widget || b.widget == writer_) continue;
+        if (editing && identical(b.shown, ds_.value(b.field))) continue;
+        load(b);
     }
 }
 
 void DataBinder::refresh() {
-    for (const auto& b : bindings_) load(*b);
+    loadAll();
 }
 
 bool DataBinder::sameAsRow(const QString& field, const QVariant& value) const {
@@ -241,7 +261,7 @@ bool DataBinder::sameAsRow(const QString& field, const QVariant& value) const {
 
 void DataBinder::operatorChanged(QWidget* widget) {
     Binding* b = bindingOf(widget);
-    if (!b) return;
+    if (!b || b->loading) return;
     b->pending = true;
     if (checks_.contains(b->widget)) return;  // checked and written when left
     write(*b);
@@ -266,6 +286,7 @@ void DataBinder::write(Binding& b) {
     }
     writer_ = nullptr;
     b.pending = false;
+    b.shown = v;
     emit edited(field);
 }
 
@@ -278,11 +299,24 @@ bool DataBinder::commit(Binding& b) {
     return true;
 }
 
-void DataBinder::refuse(Binding& b, const QString& message) {
+void DataBinder::refuse(Binding& b, Qt::FocusReason reason) {
     refusing_ = true;
-    prompter().message(message);
+    prompter().message(checks_.value(b.widget).message);
     if (QWidget* target = focusTarget(b)) target->setFocus(Qt::OtherFocusReason);
     refusing_ = false;
+    if (reason == Qt::MouseFocusReason && !swallowing_) {
+        // The press that took the focus away is delivered after us: it must not
+        // tick a box or press a button while the refused text is still there.
+        swallowing_ = true;
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, &DataBinder::stopSwallowing);
+    }
+}
+
+void DataBinder::stopSwallowing() {
+    if (!swallowing_) return;
+    swallowing_ = false;
+    qApp->removeEventFilter(this);
 }
 
 bool DataBinder::writePending() {
@@ -290,7 +324,7 @@ bool DataBinder::writePending() {
         Binding& b = *bindings_[i];
         if (!b.widget || (b.kind != Kind::Date && !b.pending)) continue;
         if (!commit(b)) {
-            refuse(b, checks_.value(b.widget).message);
+            refuse(b, Qt::OtherFocusReason);
             return false;
         }
     }
@@ -304,6 +338,11 @@ void DataBinder::setField(const QString& field, const QVariant& value) {
 }
 
 bool DataBinder::eventFilter(QObject* watched, QEvent* event) {
+    if (swallowing_ && (event->type() == QEvent::MouseButtonPress ||
+                        event->type() == QEvent::MouseButtonDblClick)) {
+        stopSwallowing();
+        return true;
+    }
     if (event->type() != QEvent::FocusOut || refusing_) return false;
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     // Another window or a drop-down taking the focus is not leaving the box.
@@ -311,6 +350,6 @@ bool DataBinder::eventFilter(QObject* watched, QEvent* event) {
     Binding* b = bindingOf(watched);
     if (!b || !b->pending) return false;
     if (commit(*b)) return false;
-    refuse(*b, checks_.value(b->widget).message);
+    refuse(*b, reason);
     return true;  // the box keeps its focus: it must not act as if left
 }

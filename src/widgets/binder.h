@@ -65,7 +65,8 @@ public:
     QString fieldOf(const QWidget* box) const;
 
 signals:
-    // The operator changed the field through its control (after the write).
+    // The field was changed through its control (after the write): by the
+    // operator, or by code that set the control itself rather than the field.
     void edited(const QString& field);
 
 protected:
@@ -80,6 +81,8 @@ private:
         CheckStore store = CheckStore::Int;
         QString prefix;
         bool pending = false;  // changed by the operator, not yet in the row
+        bool loading = false;  // the binder itself is setting the control
+        QVariant shown;        // the row's value the control last showed or wrote
     };
 
     Binding& add(Kind kind, QWidget* widget, const QString& field);
@@ -90,11 +93,13 @@ private:
     void load(Binding& b);
     void loadField(const QString& field);
     void loadAll();
+    void loadChanged();
     void operatorChanged(QWidget* widget);
     bool sameAsRow(const QString& field, const QVariant& value) const;
     bool commit(Binding& b);
     void write(Binding& b);
-    void refuse(Binding& b, const QString& message);
+    void refuse(Binding& b, Qt::FocusReason reason);
+    void stopSwallowing();
 
     DataSet& ds_;
     std::vector<std::unique_ptr<Binding>> bindings_;
@@ -105,4 +110,5 @@ private:
     QHash<const QWidget*, Check> checks_;
     const QWidget* writer_ = nullptr;  // the control whose value is being written
     bool refusing_ = false;
+    bool swallowing_ = false;  // eating the click that tried to leave a refused box
 };

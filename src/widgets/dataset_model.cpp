@@ -76,7 +76,6 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return col.buttonOnly ? QString() : text(row, index.column());
-        case Qt::ToolTipRole:
         case Qt::AccessibleTextRole:
             return text(row, index.column());
         case Qt::CheckStateRole:

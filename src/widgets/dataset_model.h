@@ -10,6 +10,10 @@
 
 // One column of a list over a DataSet (grid or tree).
 struct GridColumn {
+    GridColumn() = default;
+    GridColumn(QString field, QString caption, int width = 80)
+        : field(std::move(field)), caption(std::move(caption)), width(width) {}
+
     QString field;
     QString caption;
     int width = 80;

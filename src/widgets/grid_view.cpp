@@ -662,6 +662,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
     header->setSectionsClickable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view_->setRootIsDecorated(false);
     view_->setItemsExpandable(false);
     view_->setIndentation(0);
@@ -707,7 +708,13 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
             qOverload<>(&QWidget::update));
 }
 
-GridView::~GridView() = default;
+GridView::~GridView() {
+    // The view outlives this object's members while QWidget deletes the children.
+    for (const auto& c : dsConnections_) disconnect(c);
+    if (view_->selectionModel()) disconnect(view_->selectionModel(), nullptr, this, nullptr);
+    if (rows_) disconnect(rows_, nullptr, this, nullptr);
+    view_->setModel(nullptr);
+}
 
 void GridView::setDataSet(DataSet* ds, QVector<GridColumn> columns) {
     for (const auto& c : dsConnections_) disconnect(c);
@@ -874,7 +881,17 @@ void GridView::onViewCurrentChanged() {
 void GridView::afterLayout() {
     updateFooter();
     view_->header()->viewport()->update();
-    if (!view_->currentIndex().isValid() && dataSet()) syncFromDataSet(dataSet()->currentRow());
+    // The focused row came back into view (or left it): focus the data set's
+    // current row again, keeping what the operator selected.
+    if (view_->currentIndex().isValid() || !dataSet()) return;
+    const int vr = viewRow(dataSet()->currentRow());
+    if (vr < 0) return;
+    const QScopedValueRollback guard(syncing_, true);
+    const bool none = !view_->selectionModel()->hasSelection();
+    view_->selectionModel()->setCurrentIndex(
+        rows_->index(vr, firstVisibleColumn()),
+        none ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+             : QItemSelectionModel::NoUpdate);
 }
 
 // --- footer ----------------------------------------------------------------

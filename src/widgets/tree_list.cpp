@@ -163,7 +163,10 @@ TreeList::TreeList(QWidget* parent) : QWidget(parent) {
             qOverload<>(&QWidget::update));
 }
 
-TreeList::~TreeList() = default;
+TreeList::~TreeList() {
+    for (const auto& c : dsConnections_) disconnect(c);
+    disconnect(view_->selectionModel(), nullptr, this, nullptr);
+}
 
 QTreeView* TreeList::view() const {
     return view_;
@@ -209,6 +212,7 @@ void TreeList::setDataSet(DataSet* ds, const QString& keyField, const QString& p
                           });
     }
     rebuild();
+    if (ds_) onDataSetCurrentChanged(ds_->currentRow());
 }
 
 void TreeList::setSortKeys(const QStringList& fields) {
@@ -256,10 +260,14 @@ void TreeList::sortRows(QVector<int>& rows) const {
 }
 
 void TreeList::rebuild() {
-    const qint64 focused = focusedId();
-    QSet<qint64> expanded;
-    for (auto it = items_.begin(); it != items_.end(); ++it)
-        if (view_->isExpanded(it.value()->index())) expanded.insert(it.key());
+    // A reopen closes the data set first: remember what was open and focused
+    // from the last tree that had nodes.
+    if (!items_.isEmpty()) {
+        keepFocused_ = focusedId();
+        keepExpanded_.clear();
+        for (auto it = items_.begin(); it != items_.end(); ++it)
+            if (view_->isExpanded(it.value()->index())) keepExpanded_.insert(it.key());
+    }
 
     {
         const QScopedValueRollback guard(syncing_, true);
@@ -283,9 +291,9 @@ void TreeList::rebuild() {
             QSet<qint64> placed;
             addNodes(model_->invisibleRootItem(), top, children, placed);
         }
-        for (qint64 id : expanded)
+        for (qint64 id : std::as_const(keepExpanded_))
             if (items_.contains(id)) view_->expand(items_[id]->index());
-        if (focused && items_.contains(focused)) focusId(focused);
+        if (items_.contains(keepFocused_)) focusId(keepFocused_);
     }
     footer_->update();
     // Tells once whether the focused node is gone.

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 #include <optional>
 
@@ -92,6 +93,8 @@ private:
     QStringList sortKeys_;
     QHash<qint64, QStandardItem*> items_;  // the first column's item of each node
     qint64 lastFocused_ = 0;
+    qint64 keepFocused_ = 0;
+    QSet<qint64> keepExpanded_;
     bool syncing_ = false;
     bool rebuilding_ = false;
 };

@@ -184,8 +184,9 @@ TEST_F(ProcedureStock, NalPerSiteAndAllSites) {
         const auto rows = byName("SELECT * FROM NAL(?, ?, ?)", {kFrom, kTo, c.site});
         EXPECT_EQ(rows.size(), c.rows.size());
         for (const Movement& m : c.rows) expectMovement(rows, m, true);
-        if (rows.count("Желязо тежко"))
+        if (rows.count("Желязо тежко")) {
             EXPECT_EQ(rows.at("Желязо тежко")["NOMID"].toLongLong(), iron);
+        }
     }
 }
 

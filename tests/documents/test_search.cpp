@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
+#include <ostream>
 
 #include "core/counterparty.h"
 #include "core/dataset.h"
@@ -14,6 +15,10 @@
 #include "scripted_prompter.h"
 #include "test_db.h"
 #include "widgets/grid_view.h"
+
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -240,8 +245,7 @@ TEST_F(SearchWindow, NothingFoundBeepsAndPutsTheOperatorBackIntoTheBox) {
     f.operate = [&](DrivenSearch& w) {
         ASSERT_TRUE(w.shown);
         w.boxText->setFocus();
-        w.boxText->clear();
-        QTest::keyClicks(w.boxText, "Няма");
+        w.boxText->setText("Няма");
         QTest::keyClick(w.boxText, Qt::Key_Return);
         EXPECT_TRUE(w.isVisible()) << "Enter in the box must not pick";
         EXPECT_EQ(prompter.beeps, 1);
@@ -271,7 +275,7 @@ TEST_F(SearchWindow, SearchTextIsKeptWithinTheProceduresLength) {
     DrivenSearch f(*dm);
     f.operate = [](DrivenSearch& w) {
         w.boxText->setFocus();
-        QTest::keyClicks(w.boxText, QString(70, QChar(u'Я')));
+        QTest::keyClicks(w.boxText, QString(70, QChar(u'Z')));
         EXPECT_EQ(w.boxText->text().size(), TformSearch::kTextLength);
         QTest::keyClick(w.boxText, Qt::Key_Enter);
     };

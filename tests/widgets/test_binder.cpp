@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -18,6 +20,22 @@
 namespace {
 
 const QDate kCardDate(2020, 5, 4);
+
+// A click on the box itself: the middle of a stretched check box is no hit.
+void clickCheck(QCheckBox* box) {
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+// QTest::keyClicks takes ASCII only; the operator types Cyrillic.
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
 
 // Two stored purchases in tblDoc, the first current and in browse state, and
 // an active window whose controls a test binds to them.
@@ -98,7 +116,7 @@ TEST_F(BinderTest, TypingEditsABrowseRowAndWritesAsItGoes) {
 
     name->setFocus(Qt::TabFocusReason);
     QTest::keyClick(name, Qt::Key_End);
-    QTest::keyClicks(name, " М");
+    typeText(name, " М");
     EXPECT_EQ(docs.state(), DataSet::State::Edit);
     EXPECT_EQ(docs.value("CNAME").toString(), "Иван Петров М");  // before the box is left
     EXPECT_EQ(states.count(), 1);
@@ -126,8 +144,8 @@ TEST_F(BinderTest, CheckBoxStoresOneAndZeroAsTheColumnWants) {
         CheckStore store;
         QVariant on, off;
     } cases[] = {
-        {"CISFIRMA", CheckStore::Int, 1, 0},
         {"CREGDDS", CheckStore::Text, "1", "0"},
+        {"CISFIRMA", CheckStore::Int, 1, 0},
     };
     showWindow();
     for (const auto& c : cases) {
@@ -138,7 +156,7 @@ TEST_F(BinderTest, CheckBoxStoresOneAndZeroAsTheColumnWants) {
         EXPECT_TRUE(docs.value(c.field).isNull());
         EXPECT_FALSE(box.isChecked());  // NULL shows cleared
 
-        QTest::mouseClick(&box, Qt::LeftButton);
+        clickCheck(&box);
         EXPECT_EQ(docs.value(c.field), c.on);
         EXPECT_EQ(docs.value(c.field).typeId(), c.on.typeId());
         QTest::keyClick(&box, Qt::Key_Space);
@@ -229,8 +247,10 @@ TEST_F(BinderTest, NumberBoxesWriteNumbersAndDeleteEmptiesToNull) {
 TEST_F(BinderTest, RefusedTextKeepsTheFocusAndTheRow) {
     auto* egn = make<QLineEdit>();
     auto* next = make<QLineEdit>();
+    auto* regDds = make<QCheckBox>("Регистриран ЗДДС");
     binder.bindText(egn, "CEGN", 10);
     binder.bindText(next, "CIDCARDNUM");
+    binder.bindCheck(regDds, "CREGDDS", CheckStore::Text);
     binder.setValidator(egn, egnAccepted, "Невалиден ЕГН");
     showWindow();
 
@@ -265,9 +285,16 @@ TEST_F(BinderTest, RefusedTextKeepsTheFocusAndTheRow) {
         }
     }
 
-    // OK pressed with a refused text still in the box.
+    // A click elsewhere is refused alike and does not act where it landed.
     egn->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(egn, "1");
+    prompter.messages.clear();
+    clickCheck(regDds);
+    EXPECT_EQ(prompter.messages, QStringList{"Невалиден ЕГН"});
+    EXPECT_TRUE(egn->hasFocus());
+    EXPECT_FALSE(regDds->isChecked());
+
+    // OK pressed with the refused text still in the box.
     prompter.messages.clear();
     EXPECT_FALSE(binder.writePending());
     EXPECT_EQ(prompter.messages, QStringList{"Невалиден ЕГН"});
@@ -276,6 +303,9 @@ TEST_F(BinderTest, RefusedTextKeepsTheFocusAndTheRow) {
     QTest::keyClicks(egn, "0000000000");
     EXPECT_TRUE(binder.writePending());
     EXPECT_EQ(docs.value("CEGN").toString(), "0000000000");
+    clickCheck(regDds);
+    EXPECT_TRUE(regDds->isChecked());
+    EXPECT_EQ(prompter.messages.size(), 1);
 }
 
 TEST_F(BinderTest, UnchangedBoxIsNotCheckedWhenLeft) {
@@ -322,7 +352,7 @@ TEST_F(BinderTest, FieldsWrittenByCodeShowAtOnceWithoutLoops) {
     docs.setValue("TAXRATE", 0.0);
     EXPECT_EQ(tax->text(), "0");
 
-    QTest::mouseClick(isFirma, Qt::LeftButton);
+    clickCheck(isFirma);
     EXPECT_EQ(docs.value("CISFIRMA").toInt(), 0);
     EXPECT_TRUE(docs.value("CFIRMA").isNull());
     EXPECT_TRUE(firm->text().isEmpty());
@@ -359,7 +389,7 @@ TEST_F(BinderTest, CancelAndRowChangesShowTheRowAgain) {
 
     name->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(name, "x");
-    QTest::mouseClick(regDds, Qt::LeftButton);
+    clickCheck(regDds);
     ninv->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(ninv, "0");
     card->setFocus(Qt::TabFocusReason);
@@ -402,6 +432,10 @@ TEST_F(BinderTest, CombosWriteTheTypedOrChosenText) {
     payWay->addItems({"В БРОЙ", "ПО БАНКОВ ПЪТ", "ОТЛОЖЕНО ПЛАЩАНЕ"});
     auto* basis = make<QComboBox>();
     basis->addItems({"", "чл.163а ал.2 от ЗДДС"});
+    // The basis rule wired before the binding: its write runs before the
+    // binder has seen the choice, which must survive it.
+    QObject::connect(basis, &QComboBox::currentIndexChanged, &window,
+                     [&](int i) { binder.setField("TAXRATE", i == 1 ? 0.0 : 10.0); });
     binder.bindCombo(payWay, "PAYWAY");
     binder.bindCombo(basis, "OSNOVANIE");
     showWindow();
@@ -412,7 +446,7 @@ TEST_F(BinderTest, CombosWriteTheTypedOrChosenText) {
 
     payWay->setFocus(Qt::TabFocusReason);
     payWay->lineEdit()->selectAll();
-    QTest::keyClicks(payWay, "С КАРТА");
+    typeText(payWay, "С КАРТА");
     EXPECT_EQ(docs.value("PAYWAY").toString(), "С КАРТА");
     QTest::keyClick(payWay, Qt::Key_Return);
     EXPECT_EQ(payWay->count(), 3);  // a typed text does not join the list
@@ -422,9 +456,12 @@ TEST_F(BinderTest, CombosWriteTheTypedOrChosenText) {
 
     basis->setFocus(Qt::TabFocusReason);
     QTest::keyClick(basis, Qt::Key_Down);
+    EXPECT_EQ(basis->currentIndex(), 1);
     EXPECT_EQ(docs.value("OSNOVANIE").toString(), "чл.163а ал.2 от ЗДДС");
+    EXPECT_DOUBLE_EQ(docs.value("TAXRATE").toDouble(), 0.0);
     QTest::keyClick(basis, Qt::Key_Up);
     EXPECT_TRUE(docs.value("OSNOVANIE").isNull());
+    EXPECT_DOUBLE_EQ(docs.value("TAXRATE").toDouble(), 10.0);
     EXPECT_EQ(edited.last(), "OSNOVANIE");
 
     const qsizetype byOperator = edited.size();

@@ -50,12 +50,20 @@ TEST(EditorDateBoxParse, AcceptedAndRefusedTexts) {
         const char* text;
         QDate expected;
     } cases[] = {
-        {"1.2.2024", feb1},       {"01.02.2024", feb1},   {"01022024", feb1},
-        {"1/2/24", feb1},         {"1-2-2024", feb1},     {" 01.02.2024 ", feb1},
+        {"1.2.2024", feb1},
+        {"01.02.2024", feb1},
+        {"01022024", feb1},
+        {"1/2/24", feb1},
+        {"1-2-2024", feb1},
+        {" 01.02.2024 ", feb1},
         {"010299", {1999, 2, 1}},  // an old identity card, not one from 2099
         {"29.02.2024", {2024, 2, 29}},
-        {"29.02.2023", {}},        {"32.01.2024", {}},     {"1.13.2024", {}},
-        {"1.2", {}},               {"1.2.202", {}},        {"abc", {}},
+        {"29.02.2023", {}},
+        {"32.01.2024", {}},
+        {"1.13.2024", {}},
+        {"1.2", {}},
+        {"1.2.202", {}},
+        {"abc", {}},
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -180,17 +188,18 @@ TEST_F(EditorNumberBox, DisplayFormatWhenIdleEditFormatWhileFocused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.idle);
+        other->setFocus(Qt::TabFocusReason);
         box->setKind(c.kind);
         box->setDecimals(c.decimals);
         box->setDisplayFormat(c.display);
         box->setEditFormat(c.edit);
         box->setEmptyAsZero(c.emptyAsZero);
         box->setValue(c.value);
-        EXPECT_EQ(box->text(), c.idle);
+        EXPECT_EQ(box->text(), QString(c.idle));
         box->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(box->text(), c.focused);
+        EXPECT_EQ(box->text(), QString(c.focused));
         other->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(box->text(), c.idle);
+        EXPECT_EQ(box->text(), QString(c.idle));
         EXPECT_EQ(box->value().isNull(), c.value.isNull());
     }
 }

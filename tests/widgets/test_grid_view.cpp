@@ -41,7 +41,8 @@ protected:
         docs.setRefreshSql(
             "SELECT ID, DOCNUM, DOCDATE, CNAME, PAYSUM, ANUL, CISFIRMA, DOCTEXT FROM DOC "
             "WHERE ID=:ID");
-        docs.setModifySql("UPDATE DOC SET CNAME=:CNAME, PAYSUM=:PAYSUM, ANUL=:ANUL WHERE ID=:OLD_ID");
+        docs.setModifySql(
+            "UPDATE DOC SET CNAME=:CNAME, PAYSUM=:PAYSUM, ANUL=:ANUL WHERE ID=:OLD_ID");
         docs.setInsertSql(
             "INSERT INTO DOC (ID, SKLID, DOCTYPE, DOCNUM, DOCDATE, CNAME, PAYSUM) "
             "VALUES (:ID, 1, 0, :DOCNUM, :DOCDATE, :CNAME, :PAYSUM)");
@@ -49,8 +50,8 @@ protected:
         grid.resize(760, 360);
     }
 
-    qint64 addDoc(int number, const QString& name, const QVariant& sum, int anul = 0,
-                  int firma = 0, const QString& text = {}) {
+    qint64 addDoc(int number, const QString& name, const QVariant& sum, int anul = 0, int firma = 0,
+                  const QString& text = {}) {
         return dm->InsertReturningId(
             "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, CNAME, PAYSUM, ANUL, CISFIRMA, "
             "DOCTEXT) VALUES (1, 0, ?, ?, ?, ?, ?, ?, ?) RETURNING ID",
@@ -124,10 +125,10 @@ TEST_F(GridViewTest, FooterCoversAllRowsOrOnlySeveralSelected) {
         const char* sum;
     };
     const Case cases[] = {
-        {{}, "4", "12.75"},        // the empty sum is ignored
-        {{2}, "4", "12.75"},       // one selected row: still the whole list
-        {{0, 1}, "2", "10.50"},    // NULL among the selected
-        {{1, 3}, "2", ""},         // a zero sum shows blank
+        {{}, "4", "12.75"},      // the empty sum is ignored
+        {{2}, "4", "12.75"},     // one selected row: still the whole list
+        {{0, 1}, "2", "10.50"},  // NULL among the selected
+        {{1, 3}, "2", ""},       // a zero sum shows blank
         {{0, 2, 3}, "3", "12.75"},
     };
     for (const Case& c : cases) {
@@ -326,12 +327,14 @@ TEST_F(GridViewTest, CellButtonsRunOnTheirRow) {
 
     // The text part of a cell with a button is an ordinary click.
     const QRect printed = grid.cellButtonRect(0, "ID");
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(printed.left() - 20, printed.center().y()));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                      QPoint(printed.left() - 20, printed.center().y()));
     EXPECT_EQ(docs.currentRow(), 0);
     EXPECT_EQ(buttonRuns.size(), 1);
 
     QSignalSpy doubled(&grid, &GridView::doubleClicked);
     QSignalSpy activated(&grid, &GridView::activated);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellCenter(1, "CNAME"));
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cellCenter(1, "CNAME"));
     ASSERT_EQ(doubled.count(), 1);
     EXPECT_EQ(doubled.first().first().toInt(), 1);
@@ -485,8 +488,14 @@ protected:
         sum.visible = false;
         sum.format = "0.00";
         sum.footer = GridColumn::Footer::Sum;
-        return {kind, date, GridColumn{"DOCNUM", "#", 40}, GridColumn{"NOTE", "Описание", 160},
-                GridColumn{"CNAME", "МОЛ", 120}, in, out, sum};
+        return {kind,
+                date,
+                GridColumn{"DOCNUM", "#", 40},
+                GridColumn{"NOTE", "Описание", 160},
+                GridColumn{"CNAME", "МОЛ", 120},
+                in,
+                out,
+                sum};
     }
 
     QStringList shown(const QString& field) {
@@ -516,12 +525,10 @@ TEST_F(GroupedGridTest, GroupsByDateWithSumsPerDay) {
     // Days in date order although the rows come by ID.
     EXPECT_EQ(shown("DOCNUM"),
               (QStringList{"Дата: 04.03.2024", "1", "2", "", "Дата: 05.03.2024", "3", ""}));
-    EXPECT_EQ(shown("PRIHOD"),
-              (QStringList{"Дата: 04.03.2024", "100.00", "", "100.00", "Дата: 05.03.2024",
-                           "50.00", "50.00"}));
+    EXPECT_EQ(shown("PRIHOD"), (QStringList{"Дата: 04.03.2024", "100.00", "", "100.00",
+                                            "Дата: 05.03.2024", "50.00", "50.00"}));
     EXPECT_EQ(shown("RAZHOD"),
-              (QStringList{"Дата: 04.03.2024", "", "30.50", "30.50", "Дата: 05.03.2024", "",
-                           ""}));
+              (QStringList{"Дата: 04.03.2024", "", "30.50", "30.50", "Дата: 05.03.2024", "", ""}));
     const QList<int> rows{-1, 1, 2, -1, -1, 0, -1};
     for (int vr = 0; vr < rows.size(); ++vr) EXPECT_EQ(grid.dataSetRow(vr), rows[vr]) << vr;
     EXPECT_EQ(grid.footerText("PRIHOD"), "150.00");

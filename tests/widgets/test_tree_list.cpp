@@ -93,19 +93,12 @@ TEST_F(TreeListTest, ParentsChildrenAndSortKeys) {
 
 TEST_F(TreeListTest, ImagesFollowTheFocusedNode) {
     show();
-    struct Case {
-        qint64 focus;
-        QList<int> images;  // empty, metals, iron, orphan, copper, steel
-    };
-    const Case cases[] = {
-        {metals, {0, 1, 0, 1, 3, 3}},  // wrong on purpose below: orphan is a top-level leaf
-    };
-    (void)cases;
+    // Top-level nodes, the article without a group among them, show a folder.
     const auto images = [&] {
-        return QList<int>{tree.imageIndex(empty), tree.imageIndex(metals), tree.imageIndex(iron),
+        return QList<int>{tree.imageIndex(empty),  tree.imageIndex(metals), tree.imageIndex(iron),
                           tree.imageIndex(orphan), tree.imageIndex(copper), tree.imageIndex(steel)};
     };
-    EXPECT_EQ(images(), (QList<int>{0, 0, 0, 0, 3, 3}));
+    EXPECT_EQ(images(), (QList<int>{1, 0, 0, 0, 3, 3}));  // the first row is current
     ASSERT_TRUE(tree.focusId(metals));
     EXPECT_EQ(images(), (QList<int>{0, 1, 0, 0, 3, 3}));
     ASSERT_TRUE(tree.focusId(copper));
@@ -191,8 +184,8 @@ TEST_F(TreeListTest, HiddenColumnsAndTheCellButton) {
     EXPECT_EQ(tree.focusedId(), steel);
 
     QSignalSpy doubled(&tree, &TreeList::doubleClicked);
-    const QRect copperText = tree.view()->visualRect(tree.view()->currentIndex());
-    QTest::mouseDClick(tree.view()->viewport(), Qt::LeftButton, {}, copperText.center());
+    const QRect steelText = tree.view()->visualRect(tree.view()->currentIndex());
+    QTest::mouseDClick(tree.view()->viewport(), Qt::LeftButton, {}, steelText.center());
     EXPECT_EQ(doubled.count(), 1);
 }
 

@@ -35,6 +35,20 @@ QTime decodeTime(ISC_TIME t) {
     return QTime::fromMSecsSinceStartOfDay(int(t / kTimeUnitsPerMs));
 }
 
+// An empty date or time travels as NULL.
+bool isNullValue(const QVariant& v) {
+    switch (v.metaType().id()) {
+        case QMetaType::QDate:
+            return !v.toDate().isValid();
+        case QMetaType::QDateTime:
+            return !v.toDateTime().isValid();
+        case QMetaType::QTime:
+            return !v.toTime().isValid();
+        default:
+            return v.isNull();
+    }
+}
+
 template <typename T>
 T load(const char* p) {
     T v;
@@ -199,7 +213,7 @@ static void buildInput(IStatement* stmt, const QVector<QVariant>& params, Statem
         declared->release();
         for (int i = 0; i < params.size(); ++i) {
             const QVariant& v = params[i];
-            if (v.isNull()) continue;  // the declared type stays; only the null flag is set
+            if (isNullValue(v)) continue;  // the declared type stays; only the null flag is set
             types[i] = typeOf(v, texts[i]);
             builder->setType(st.w(), i, types[i] | 1);
             builder->setSubType(st.w(), i, 0);
@@ -213,7 +227,7 @@ static void buildInput(IStatement* stmt, const QVector<QVariant>& params, Statem
         char* buf = in.buffer.data();
         for (int i = 0; i < params.size(); ++i) {
             char* nullFlag = buf + in.meta->getNullOffset(st.w(), i);
-            if (params[i].isNull()) {
+            if (isNullValue(params[i])) {
                 store<short>(nullFlag, -1);
                 continue;
             }

@@ -1,0 +1,17 @@
+#include "documents/doc_forms.h"
+
+#include <QApplication>
+
+#include "documents/form_DocIn.h"
+#include "documents/form_DocOut.h"
+
+FormResult runDocumentForm(Tdm& dm, DataSet& tblDoc, int docType, const QString& siteName,
+                           const QString& tabCaption, int page) {
+    QWidget* owner = QApplication::activeWindow();
+    if (docType == 0) {
+        TformDocIn form(dm, tblDoc, owner);
+        return form.Execute(siteName, tabCaption, page);
+    }
+    TformDocOut form(dm, tblDoc, owner);
+    return form.Execute(siteName, tabCaption, page);
+}

@@ -1,0 +1,120 @@
+#include "documents/form_DocIn.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "core/dataset.h"
+#include "core/settings_table.h"
+#include "widgets/binder.h"
+#include "widgets/counterparty_block.h"
+#include "widgets/db_editors.h"
+
+namespace {
+CounterpartyCaptions purchaseCaptions() {
+    CounterpartyCaptions c;
+    c.name = "ДОСТАВЧИК [F5] ";
+    return c;
+}
+}  // namespace
+
+TformDocIn::TformDocIn(Tdm& dm, DataSet& tblDoc, QWidget* parent)
+    : DocFormBase(dm, tblDoc, 0, purchaseCaptions(), parent) {
+    setWindowTitle("Приходен документ");
+    cxDBTextEdit1 = new QLineEdit(this);
+    cxDBTextEdit1->setEnabled(false);
+    binder->bindText(cxDBTextEdit1, "NOTE", 128);
+    qobject_cast<QFormLayout*>(tabs->widget(0)->layout())->addRow("", cxDBTextEdit1);
+    // The supplier's invoice number is typed, never proposed; the rate follows the rules only.
+    cxNINV->button()->setEnabled(false);
+    cxNCER->button()->setEnabled(false);
+    cxTaxRate->setEnabled(false);
+
+    addNote(qobject_cast<QFormLayout*>(tabs->widget(2)->layout()),
+            {"Полълнете тези полета, ако закупените ОЧЦМ са от юридическо ",
+             "лице, за да можете да разпечатате впоследствие Договор за ",
+             "покупко-продажба и Проколол към фактурата за покупка."});
+
+    QFormLayout* treatment = addPage("Обработка");
+    cxNOFF = numberBox("NOFF", true);
+    cxDOFF = dateBox("DOFF");
+    auto* row = new QHBoxLayout;
+    row->addWidget(cxNOFF);
+    row->addWidget(cxDOFF);
+    row->addStretch();
+    treatment->addRow("ОБРАБОТКА № ", row);
+    cxNOTE = new QLineEdit(this);
+    binder->bindText(cxNOTE, "NOTE", 128);
+    treatment->addRow("ЗАКУПЕНО С ", cxNOTE);
+    cxObrab1 = comboBox("OBRAB1", {});
+    cxObrab2 = comboBox("OBRAB2", {});
+    treatment->addRow("ИЗВ.ОБРАБОТКА 1 ", cxObrab1);
+    treatment->addRow("ИЗВ.ОБРАБОТКА 2 ", cxObrab2);
+    addNote(treatment,
+            {"В съдържанието на документа въведете изходния материал като ",
+             "отрицателно количество, а получените ОЧЦМ с положителни ", "количества. "});
+
+    connect(cxNPRO, &ButtonEdit::buttonClicked, this,
+            [this] { proposeNumber("NPRO", "DPRO", field("DOCDATE")); });
+    connect(cxNOFF, &ButtonEdit::buttonClicked, this,
+            [this] { proposeNumber("NOFF", "DOFF", field("DOCDATE")); });
+    connect(binder, &DataBinder::edited, this, [this](const QString& f) {
+        if (f == "CISFIRMA") companyToggle();
+        if (f == "CREGDDS") vatToggle();
+    });
+    connect(cxOsnovanie, &QComboBox::activated, this, &TformDocIn::basisChosen);
+    searchOnF5({block->cxNAME, block->cxEGN, block->cxADR, cxDOCTEXT, block->cxIN, block->cxFIRM,
+                cxDOG1, cxDOG2, cxTCER, cxNOTE});
+}
+
+void TformDocIn::applyOpeningRules() {
+    fillList(cxDOG1, cfg::wasteKinds);
+    fillList(cxTCER, cfg::origins);
+    fillList(cxObrab1, cfg::staff);
+    fillList(cxObrab2, cfg::staff);
+    // Opening only enables and disables: company data stored in the document
+    // stays as it is until the operator clears a check box himself.
+    setCompanyEnabled(field("CREGDDS").toString() == "1", false);
+}
+
+void TformDocIn::companyToggle() {
+    if (field("CISFIRMA").toInt() == 1) {
+        setCompanyEnabled(true, true);
+        return;
+    }
+    setCompanyEnabled(false, true);
+    emptyCompany();
+    setField("TAXRATE", 10);
+}
+
+void TformDocIn::vatToggle() {
+    if (field("CREGDDS").toString() == "1") {
+        setCompanyEnabled(true, false);
+        return;
+    }
+    setCompanyEnabled(false, false);
+    emptyCompany();
+    setField("TAXRATE", 10);
+}
+
+void TformDocIn::basisChosen(int index) {
+    if (index == 0) setField("TAXRATE", 10);
+    if (index == 1) setField("TAXRATE", 0);
+}
+
+QWidget* TformDocIn::focusFor(int page) const {
+    switch (page) {
+        case 1:
+            return cxNINV;
+        case 2:
+            return cxDOG1;
+        case 3:
+            return cxNOFF;
+        default:
+            return block->cxNAME;
+    }
+}

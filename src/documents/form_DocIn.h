@@ -1,0 +1,25 @@
+#pragma once
+
+#include "documents/doc_form_base.h"
+
+// "Приходен документ": the header of a purchase.
+class TformDocIn : public DocFormBase {
+    Q_OBJECT
+public:
+    TformDocIn(Tdm& dm, DataSet& tblDoc, QWidget* parent = nullptr);
+
+    QLineEdit* cxDBTextEdit1;  // NOTE, shown under the remark
+    ButtonEdit* cxNOFF;
+    DateBox* cxDOFF;
+    QLineEdit* cxNOTE;
+    QComboBox *cxObrab1, *cxObrab2;
+
+    // Operator rules, public so that tests can drive them like a click.
+    void companyToggle();
+    void vatToggle();
+    void basisChosen(int index);
+
+protected:
+    void applyOpeningRules() override;
+    QWidget* focusFor(int page) const override;
+};

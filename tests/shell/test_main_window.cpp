@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "core/app_globals.h"
+#include "core/settings_table.h"
+#include "scripted_prompter.h"
+#include "shell/form_Login.h"
+#include "shell/form_main.h"
+#include "shell/work_area_colors.h"
+#include "test_db.h"
+#include "widgets/grid_columns.h"
+#include "widgets/grid_view.h"
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initGlobals(dir.filePath("zelvant"), {db.path()});
+        exec("INSERT INTO SKL (ID, NAM, ADR) VALUES (1, 'Варна', 'Западна промишлена зона')");
+        exec("INSERT INTO SKL (ID, NAM, ADR) VALUES (2, 'Девня', 'ул. Химик 3')");
+        dm->cfgSaveInt("whoami", "11", 1);
+        dm->commitRetaining();
+    }
+    void exec(const QString& sql, const QVariantList& params = {}) {
+        ASSERT_TRUE(dm->ExecQuery(sql, true, params)) << sql.toStdString();
+    }
+    qint64 addDoc(int type, int number, QDate date, int site = 1, QVariant anul = {}) {
+        return dm->InsertReturningId(
+            "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, ANUL) "
+            "VALUES (?,?,?,?,?) RETURNING ID",
+            {site, type, number, date, anul});
+    }
+    std::unique_ptr<TmainForm> open() {
+        dm->commitRetaining();
+        return std::make_unique<TmainForm>(*dm);
+    }
+    static QList<int> numbers(const DataSet& ds) {
+        QList<int> out;
+        for (int r = 0; r < ds.rowCount(); ++r) out << ds.valueAt(r, "DOCNUM").toInt();
+        return out;
+    }
+    QTemporaryDir dir;
+    TestDb db;
+    std::unique_ptr<Tdm> dm = db.connect();
+    ScriptedPrompter prompts;
+    QDate today = QDate::currentDate();
+};
+
+TEST_F(MainWindowTest, DateWindowIsTheLastHundredDays) {
+    addDoc(0, 1, today.addDays(-101));
+    addDoc(0, 2, today.addDays(-100));
+    addDoc(0, 3, today);
+    addDoc(0, 4, today.addDays(1));
+    addDoc(0, 5, today, 2);
+    auto w = open();
+    EXPECT_EQ(w->currentSiteId, 1);
+    EXPECT_EQ(w->windowTitle(), "[Варна] Zelvant 2014.07.01");
+    EXPECT_EQ(numbers(w->tblDoc), (QList<int>{2, 3}));
+    EXPECT_EQ(prompts.waits, QStringList{"Момент моля ..."});
+    EXPECT_FALSE(prompts.waitShown);
+}
+
+TEST_F(MainWindowTest, UnknownDefaultSiteSelectsNothing) {
+    dm->cfgSaveInt("whoami", "11", 7);
+    addDoc(0, 1, today);
+    auto w = open();
+    EXPECT_EQ(w->boxSkl->currentIndex(), -1);
+    EXPECT_EQ(w->boxSkl->count(), 2);
+    EXPECT_TRUE(w->tblDoc.isEmpty());
+}
+
+TEST_F(MainWindowTest, ReloadEndsOnTheNewestRowOrTheAskedCashOrder) {
+    for (int n : {1, 2, 3}) addDoc(1, n, today.addDays(-n));
+    for (int n : {1, 2, 3})
+        exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM) VALUES (1, 0, ?, ?, 10)",
+             {n, today});
+    auto w = open();
+    w->cxDoc->setCurrentIndex(TmainForm::TabSales);
+    EXPECT_EQ(w->tblDoc.value("DOCNUM").toInt(), 3);  // ordered by ID: the newest is last
+    EXPECT_EQ(w->cxDocsOut->selectedRows(), QList<int>{2});
+    EXPECT_EQ(w->currentDocId(), w->tblDoc.value("ID").toInt());
+
+    w->cxDoc->setCurrentIndex(TmainForm::TabCash);
+    const qint64 second = w->tblKK.valueAt(1, "ID").toLongLong();
+    w->reloadList(1, TmainForm::TabCash, w->listDateTo, w->listDateFrom, second);
+    EXPECT_EQ(w->tblKK.value("ID").toLongLong(), second);
+
+    w->Tag = 1;  // busy: a reload does nothing
+    exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE) VALUES (1, 1, 1, ?)", {today});
+    w->reloadList(1, TmainForm::TabCash, w->listDateTo, w->listDateFrom, -1);
+    EXPECT_EQ(w->tblKK.rowCount(), 3);
+}
+
+TEST_F(MainWindowTest, WorkAreaColourIsSavedAsTheWindowsValue) {
+    auto w = open();
+    QAction* sky = nullptr;
+    for (QAction* menu : w->menuBar()->actions())
+        for (QAction* sub : menu->menu()->actions())
+            if (sub->menu())
+                for (QAction* item : sub->menu()->actions())
+                    if (item->text() == "clSkyBlue") sky = item;
+    ASSERT_NE(sky, nullptr);
+    sky->trigger();
+    EXPECT_EQ(cfg::loadInt(*dm, cfg::workAreaColor), 15780518);
+    EXPECT_EQ(colorFromValue(15780518), QColor(0xA6, 0xCA, 0xF0));
+    EXPECT_EQ(colorFromValue(0), QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_EQ(workAreaColors()[0].value, 16776176);  // clStandart
+    EXPECT_EQ(w->cxDocsIn->view()->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
+    w.reset();
+    auto again = open();
+    EXPECT_EQ(again->cxDocsIn->view()->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
+}
+
+TEST_F(MainWindowTest, SplittersKeepEverySideAtLeast300Pixels) {
+    auto w = open();
+    w->resize(1400, 900);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_NEAR(w->splitterMain->sizes()[0], w->splitterMain->width() / 2, 4);  // half on resize
+    // Drag the handle as the operator would.
+    QSplitterHandle* handle = w->splitterMain->handle(1);
+    auto dragTo = [&](int x) {
+        const QPoint from = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, handle->mapFrom(w->splitterMain, QPoint(x, from.y())));
+        QTest::mouseRelease(handle, Qt::LeftButton, {},
+                            handle->mapFrom(w->splitterMain, QPoint(x, from.y())));
+    };
+    dragTo(299);
+    EXPECT_EQ(w->splitterMain->sizes()[0], 300);
+    dragTo(w->splitterMain->width() - 299);
+    EXPECT_EQ(w->splitterMain->sizes()[1], 300);
+    dragTo(500);
+    EXPECT_NEAR(w->splitterMain->sizes()[0], 500, 8);
+}
+
+TEST(PrintedCell, TextRule) {
+    struct Case {
+        QVariant printed, mps, eeo, nwar;
+        QString text;
+    };
+    const Case cases[] = {{0, {}, {}, {}, ""},       {1, {}, {}, {}, "*"},
+                          {1, 5, {}, {}, "* ИУМПС"}, {QVariant(), {}, 3, {}, " ИУЕЕО"},
+                          {0, 0, 0, 12, " АЧ"},      {1, 0, {}, 0, "*"}};
+    for (const Case& c : cases) EXPECT_EQ(printedText(c.printed, c.mps, c.eeo, c.nwar), c.text);
+}
+
+TEST_F(MainWindowTest, AnnulledRowsStruckOutAndFootersOverSelectedRows) {
+    const qint64 a = addDoc(0, 1, today);
+    const qint64 b = addDoc(0, 2, today, 1, 1);
+    const qint64 c = addDoc(0, 3, today);
+    exec("INSERT INTO PL (ID, PID, LVL, TEXT) VALUES (1, 0, 1, 'Метали')");
+    exec("INSERT INTO PL (ID, PID, LVL, TEXT) VALUES (2, 1, 3, 'Мед')");
+    for (auto [doc, tot] : {std::pair{a, 10.0}, std::pair{b, 20.5}, std::pair{c, 0.0}})
+        exec("INSERT INTO ITEM (DOCID, PLID, QTY, PRC, TOT) VALUES (?, 2, 1, ?, ?)",
+             {doc, tot, tot});
+    auto w = open();
+    GridView* g = w->cxDocsIn;
+    const QModelIndex annulled = g->model()->index(1, g->model()->columnOf("CNAME"));
+    EXPECT_TRUE(g->model()->data(annulled, Qt::FontRole).value<QFont>().strikeOut());
+    EXPECT_FALSE(
+        g->model()->data(annulled.siblingAtRow(0), Qt::FontRole).value<QFont>().strikeOut());
+    EXPECT_EQ(g->footerText("DOCNUM"), "3");
+    EXPECT_EQ(g->footerText("SUMTOT"), "30.50");
+    g->clearSelection();
+    g->selectRow(0);
+    g->selectRow(1);
+    EXPECT_EQ(g->footerText("SUMTOT"), "30.50");
+    EXPECT_EQ(g->footerText("DOCNUM"), "2");
+    g->selectRow(2);
+    g->clearSelection();
+    g->selectRow(0);
+    g->selectRow(2);
+    EXPECT_EQ(g->footerText("SUMTOT"), "10.00");
+
+    // Several documents: their lines summed per article, with ID 0.
+    g->selectRow(1);
+    ASSERT_EQ(w->tblItem.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(w->tblItem.value("TOT").toDouble(), 30.5);
+    EXPECT_DOUBLE_EQ(w->tblItem.value("QTY").toDouble(), 3);
+    EXPECT_EQ(w->tblItem.value("ID").toInt(), 0);
+    g->clearSelection();
+    EXPECT_TRUE(w->tblItem.isEmpty());
+    g->selectRow(0);  // one document again, the current one: its own lines come back
+    ASSERT_EQ(w->tblItem.rowCount(), 1);
+    EXPECT_GT(w->tblItem.value("ID").toInt(), 0);
+}
+
+TEST_F(MainWindowTest, CashBookDaySumsLeaveAnnulledOrdersOut) {
+    exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM) VALUES (1, 0, 1, ?, 100)",
+         {today});
+    exec(
+        "INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM, ANUL) VALUES (1, 0, 2, ?, 50, 1)",
+        {today});
+    exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM) VALUES (1, 1, 1, ?, 30)",
+         {today});
+    exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM) VALUES (1, 0, 3, ?, 7)",
+         {today.addDays(-1)});
+    auto w = open();
+    w->cxDoc->setCurrentIndex(TmainForm::TabCash);
+    GridView* g = w->cxKasa;
+    EXPECT_EQ(g->footerText("_PRIHOD"), "107.00");
+    EXPECT_EQ(g->footerText("_RAZHOD"), "30.00");
+    QStringList texts;
+    for (int r = 0; r < g->viewRowCount(); ++r) texts << g->viewText(r, "_PRIHOD");
+    EXPECT_TRUE(texts.contains("100.00")) << texts.join('|').toStdString();  // today's receipts
+    EXPECT_TRUE(texts.contains("7.00"));
+    const int row = w->tblKK.fieldIndex("DOCTYPE") >= 0 ? 1 : -1;
+    EXPECT_EQ(g->model()->textColor(0, g->model()->columnOf("NOTE"), false), QColor(Qt::blue));
+    EXPECT_EQ(g->model()->textColor(0, g->model()->columnOf("NOTE"), true), QColor(Qt::white));
+    EXPECT_EQ(row, 1);
+}
+
+TEST_F(MainWindowTest, ScreenshotsOfEveryTab) {
+    TestDb demo(TestDb::Content::Demo);
+    initGlobals(dir.filePath("zelvant"), {demo.path()});
+    auto seat = demo.connect();
+    {
+        TformLogin login(*seat);
+        login.resize(login.sizeHint());
+        login.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-login.png"));
+    }
+    TmainForm w(*seat);
+    w.show();
+    w.resize(1600, 1000);
+    const char* names[] = {"purchases", "sales", "vehicles", "weee", "cash"};
+    for (int tab = 0; tab < 5; ++tab) {
+        w.cxDoc->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_GT(w.activeView()->dataSet()->rowCount(), 0) << names[tab];
+        w.grab().save(
+            QDir(ZELVANT_BUILD_DIR).filePath(QString("screen-main-%1.png").arg(names[tab])));
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
