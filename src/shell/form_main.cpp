@@ -25,6 +25,8 @@
 #include "core/settings_table.h"
 #include "documents/doc_columns.h"
 #include "documents/doc_forms.h"
+#include "documents/form_search.h"
+#include "widgets/counterparty_block.h"
 #include "nomenclature/tree_columns.h"
 #include "shell/work_area_colors.h"
 #include "vehicles/mps_columns.h"
@@ -71,6 +73,10 @@ TmainForm::TmainForm(Tdm& dm_, QWidget* parent)
       IBQuery0(dm_) {
     mainForm = this;
     docLifecycle_ = std::make_unique<DocLifecycle>(dm, tblDoc, *this);
+    // Every form with a counterparty reaches the search through this hook.
+    setCounterpartySearch([this](const QString& text) {
+        return runCounterpartySearch(dm, text, QApplication::activeWindow());
+    });
     defineDocDataSet(tblDoc);
     defineItemDataSet(tblItem, 0);
     defineMpsDataSet(tblMPS);
@@ -82,6 +88,8 @@ TmainForm::TmainForm(Tdm& dm_, QWidget* parent)
     buildLayout();
     buildMenus();
     buildDocMenu();
+    buildNomenclatureCommands();
+    buildPrintCommands();
     LoadSettings();
 }
 
@@ -201,7 +209,11 @@ void TmainForm::buildMenus() {
     mnuExit = data->addAction("Изход");
     mnuExit->setShortcut(QKeySequence("Alt+X"));
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    for (QAction* a : {mnuCustomers, mnuSettings, mnuExport, mnuImport}) a->setEnabled(false);
+    for (QAction* a : {mnuSettings, mnuExport, mnuImport}) a->setEnabled(false);
+    connect(mnuCustomers, &QAction::triggered, this, [this] {
+        TformSearch search(dm, this);
+        search.Execute(QString());
+    });
 
     // The report dialogs arrive with the reports; until then they are shown disabled.
     QMenu* reports = menuBar()->addMenu("Справки");
@@ -315,10 +327,6 @@ FormResult TmainForm::runDocForm(int type, int page) {
     return runDocumentForm(dm, tblDoc, type, siteName(), tabCaption(), page);
 }
 
-std::unique_ptr<DocPrintDialog> TmainForm::createPrintDialog(int) {
-    return nullptr;
-}
-
 void TmainForm::docSelectionChanged(GridView* view) {
     if (Tag == 1 || view != activeView()) return;
     const QList<int> rows = view->selectedRows();
@@ -358,6 +366,7 @@ void TmainForm::LoadSettings() {
         prompter().message(e.message());
     }
     cxTreeLeft->focusFirst();
+    cxTreeLeft->expandFocused();
     const bool codes = cfg::loadInt(dm, cfg::showWasteCodes) == 1;
     cxTreeLeft->setColumnVisible("CODE1", codes);
     cxTreeLeft->setColumnVisible("TEXT1", codes);

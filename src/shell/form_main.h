@@ -83,6 +83,8 @@ private:
     void boxSklPropertiesChange();
     void reloadActive(qint64 keep);
     void buildDocMenu();
+    void buildNomenclatureCommands();  // the tree and the lines pane (main_nomenclature.cpp)
+    void buildPrintCommands();         // printing from the lists (main_printing.cpp)
     QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
                         std::function<void()> fn);
     int workAreaColor_ = 0;

@@ -1,0 +1,3 @@
+#include "shell/form_main.h"
+
+void TmainForm::buildNomenclatureCommands() {}

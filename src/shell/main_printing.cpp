@@ -1,0 +1,5 @@
+#include "shell/form_main.h"
+
+void TmainForm::buildPrintCommands() {}
+
+std::unique_ptr<DocPrintDialog> TmainForm::createPrintDialog(int) { return nullptr; }
