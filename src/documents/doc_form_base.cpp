@@ -223,7 +223,7 @@ FormResult DocFormBase::Execute(const QString& p1, const QString& p2, int pageIn
     tabs->setCurrentIndex(pageIndex);
     btnPrint->setVisible(pageIndex == 0);
     result_ = FormResult::Cancelled;
-    exec();
+    showModal();
     return result_;
 }
 

@@ -76,9 +76,11 @@ protected:
     void searchOnF5(const QList<QWidget*>& boxes);
 
     void showEvent(QShowEvent* e) override;
+    // The modal loop; tests work the shown form instead.
+    virtual int showModal() { return exec(); }
+    void finish(FormResult result);
 
 private:
-    void finish(FormResult result);
     Tdm& dm_;
     DataSet& doc_;
     int docType_;

@@ -242,3 +242,21 @@ TEST_F(MainWindowTest, ScreenshotsOfEveryTab) {
     }
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
+
+TEST_F(MainWindowTest, DocumentKeysAndToolbarActOnTheActiveTab) {
+    addDoc(0, 1, today);
+    auto w = open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->cxDocsIn->view()->setFocus();
+    QTest::keyClick(w->cxDocsIn->view(), Qt::Key_Delete);  // Delete annuls, after asking
+    EXPECT_EQ(prompts.questions,
+              QStringList{"Сигурен ли сте, че искате да АНУЛИРАТЕ избрания документ ?"});
+    w->btnDelete->trigger();  // the toolbar deletes
+    EXPECT_EQ(prompts.questions.last(),
+              "Сигурен ли сте, че искате да ИЗТРИЕТЕ избрания документ ?");
+    w->cxDoc->setCurrentIndex(TmainForm::TabVehicles);
+    w->btnDelete->trigger();  // another tab's own commands, not the documents'
+    EXPECT_EQ(prompts.questions.size(), 2);
+}

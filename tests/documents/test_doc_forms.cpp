@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+#include "core/dataset.h"
+#include "core/doc_dataset.h"
+#include "documents/form_DocIn.h"
+#include "documents/form_DocOut.h"
+#include "scripted_prompter.h"
+#include "test_db.h"
+#include "widgets/binder.h"
+#include "widgets/counterparty_block.h"
+#include "widgets/db_editors.h"
+
+namespace {
+
+// A form whose modal loop is replaced by a script working the shown form.
+template <typename Form>
+class Driven : public Form {
+public:
+    using Form::Form;
+    std::function<void(Driven&)> operate;
+
+protected:
+    int showModal() override {
+        this->show();
+        QApplication::processEvents();
+        if (operate) operate(*this);
+        if (this->isVisible()) this->reject();
+        return this->result();
+    }
+};
+
+const QString kValidEik = "121007771";  // a company number with valid check digits
+
+}  // namespace
+
+class DocFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        defineDocDataSet(docs);
+        docs.setParam("PSKLID", 1);
+        docs.setParam("PLODATE", QDate::currentDate().addDays(-100));
+        docs.setParam("PHIDATE", QDate::currentDate());
+    }
+    // A new row as the create command prepares it.
+    void newDoc(int type) {
+        docs.setParam("PTYPE", type);
+        docs.open();
+        docs.append();
+        docs.setValue("DOCTYPE", type);
+        docs.setValue("SKLID", 1);
+        docs.setValue("DOCNUM", 1);
+        docs.setValue("DOCDATE", QDate::currentDate());
+        docs.setValue("TAXRATE", type == 0 ? 10 : 20);
+        docs.setValue("PAYWAY", "В БРОЙ");
+        docs.setValue("CIDCARDRPU", "МВР Варна");
+        docs.setValue("CREGDDS", "0");
+    }
+    qint64 storedDoc(int type, const QString& extraColumns, const QVariantList& extra) {
+        const qint64 id = dm->InsertReturningId(
+            "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE" + extraColumns +
+                ") VALUES (1, ?, 1, ?" + QString(", ?").repeated(extra.size()) + ") RETURNING ID",
+            QVariantList{type, QDate::currentDate()} + extra);
+        docs.setParam("PTYPE", type);
+        docs.open();
+        docs.locate("ID", id);
+        return id;
+    }
+    void addDoc(int type, const QString& column, qlonglong value, QVariant anul = {},
+                int site = 1) {
+        ASSERT_TRUE(dm->ExecQuery(
+            QString(
+                "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, ANUL, %1) VALUES (?,?,1,?,?,?)")
+                .arg(column),
+            false, {site, type, QDate::currentDate(), anul, value}));
+    }
+    TestDb db;
+    std::unique_ptr<Tdm> dm = db.connect();
+    ScriptedPrompter prompts;
+    DataSet docs{*dm};
+};
+
+TEST_F(DocFormTest, NewPurchaseOpensWithDisabledEmptyCompanyAndFocusPerTab) {
+    newDoc(0);
+    const std::pair<int, const char*> focus[] = {
+        {0, "NAME"}, {1, "NINV"}, {2, "DOG1"}, {3, "NOFF"}};
+    for (auto [page, name] : focus) {
+        Driven<TformDocIn> form(*dm, docs);
+        form.operate = [&, page = page, name = name](Driven<TformDocIn>& f) {
+            QWidget* expected = page == 0   ? static_cast<QWidget*>(f.block->cxNAME)
+                                : page == 1 ? static_cast<QWidget*>(f.cxNINV)
+                                : page == 2 ? static_cast<QWidget*>(f.cxDOG1)
+                                            : static_cast<QWidget*>(f.cxNOFF);
+            EXPECT_EQ(f.tabs->currentIndex(), page);
+            EXPECT_TRUE(f.focusWidget() == expected || expected->isAncestorOf(f.focusWidget()))
+                << name;
+            EXPECT_EQ(f.btnPrint->isVisible(), page == 0);
+            EXPECT_FALSE(f.cxTaxRate->isEnabled());
+            EXPECT_EQ(f.cxTaxRate->value().toDouble(), 10);
+            EXPECT_EQ(f.cxPayWay->currentText(), "В БРОЙ");
+            EXPECT_EQ(f.block->cxIDRPU->text(), "МВР Варна");
+            EXPECT_FALSE(f.cxREGDDS->isChecked());
+            for (QWidget* w : f.block->companyBoxes()) EXPECT_FALSE(w->isEnabled());
+            EXPECT_FALSE(f.cxOsnovanie->isEnabled());
+            EXPECT_EQ(f.cxDOG1->count(), 10);  // the ten positions of the list, empty ones too
+        };
+        EXPECT_EQ(form.Execute("Варна", "ПОКУПКИ", page), FormResult::Cancelled);
+        EXPECT_EQ(form.boxSkl->text(), " Варна");
+        EXPECT_EQ(form.boxDocType->text(), " ПОКУПКИ");
+    }
+}
+
+TEST_F(DocFormTest, PurchaseTogglesAndBasisRule) {
+    newDoc(0);
+    TformDocIn f(*dm, docs);
+    f.cxREGDDS->click();  // registered for VAT: the company fields open
+    EXPECT_EQ(docs.value("CREGDDS").toString(), "1");
+    for (QWidget* w : f.block->companyBoxes()) EXPECT_TRUE(w->isEnabled());
+    f.cxOsnovanie->setCurrentIndex(1);
+    emit f.cxOsnovanie->activated(1);
+    EXPECT_EQ(docs.value("TAXRATE").toDouble(), 0);
+    f.cxOsnovanie->setCurrentIndex(0);
+    emit f.cxOsnovanie->activated(0);
+    EXPECT_EQ(docs.value("TAXRATE").toDouble(), 10);
+
+    f.block->cxISFirma->click();  // ticked
+    f.binder->setField("CFIRMA", "Метал ООД");
+    f.binder->setField("CINZDDS", kValidEik);
+    f.binder->setField("TAXRATE", 0);
+    f.block->cxISFirma->click();  // cleared: the company goes, the rate is 10
+    EXPECT_TRUE(docs.value("CFIRMA").isNull());
+    EXPECT_TRUE(docs.value("CINZDDS").isNull());
+    EXPECT_EQ(docs.value("TAXRATE").toDouble(), 10);
+    EXPECT_EQ(docs.value("CREGDDS").toString(), "1");  // kept
+    EXPECT_FALSE(f.cxREGDDS->isEnabled());
+    EXPECT_FALSE(f.block->cxFIRM->isEnabled());
+}
+
+TEST_F(DocFormTest, ProposalsCountLiveNotAnnulledDocumentsOfEverySite) {
+    addDoc(0, "NPRO", 5, {}, 2);
+    addDoc(0, "NPRO", 9, 1);  // annulled
+    addDoc(1, "NPRO", 7);     // a sale
+    addDoc(0, "NOFF", 3);
+    addDoc(1, "NWAR", 4);
+    addDoc(1, "NINV", 11, 0);
+    storedDoc(0, "", {});
+    docs.edit();
+    docs.setValue("DOCDATE", QDate(2026, 1, 15));
+    TformDocIn in(*dm, docs);
+    emit in.cxNPRO->buttonClicked();
+    EXPECT_EQ(docs.value("NPRO").toLongLong(), 6);
+    EXPECT_EQ(docs.value("DPRO").toDate(), QDate(2026, 1, 15));  // the document's date
+    emit in.cxNPRO->buttonClicked();                             // a filled box: nothing
+    EXPECT_EQ(docs.value("NPRO").toLongLong(), 6);
+    emit in.cxNOFF->buttonClicked();
+    EXPECT_EQ(docs.value("NOFF").toLongLong(), 4);
+    EXPECT_FALSE(in.cxNINV->button()->isEnabled());
+    docs.cancel();
+
+    newDoc(1);
+    TformDocOut out(*dm, docs);
+    emit out.cxNPRO->buttonClicked();
+    emit out.cxNWAR->buttonClicked();
+    emit out.cxDBButtonEdit1->buttonClicked();
+    EXPECT_EQ(docs.value("NPRO").toLongLong(), 8);
+    EXPECT_EQ(docs.value("NWAR").toLongLong(), 5);
+    EXPECT_EQ(docs.value("NINV").toLongLong(), 12);
+    EXPECT_EQ(docs.value("DWAR").toDate(), QDate::currentDate());
+    EXPECT_EQ(docs.value("DINV").toDate(), QDate::currentDate());
+    docs.setValue("NINV", 99);
+    emit out.cxNINV->buttonClicked();
+    EXPECT_EQ(docs.value("NINV").toLongLong(), 99);
+}
+
+TEST_F(DocFormTest, IdentityNumbersAreChecked) {
+    newDoc(0);
+    struct Case {
+        bool egn;
+        QString text;
+        QString message;  // empty: accepted
+    };
+    const Case cases[] = {{true, "9999999999", ""},
+                          {true, "1234567890", "Невалиден ЕГН"},
+                          {false, "BG" + kValidEik, ""},
+                          {false, "1210077711", "Невалиден ИНЗДДС"}};
+    for (const Case& c : cases) {
+        TformDocIn f(*dm, docs);
+        f.show();
+        f.cxREGDDS->setChecked(true);
+        QLineEdit* box = c.egn ? f.block->cxEGN : f.block->cxIN;
+        prompts.messages.clear();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.text);
+        EXPECT_EQ(f.binder->writePending(), c.message.isEmpty()) << c.text.toStdString();
+        EXPECT_EQ(prompts.messages, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        const QString stored = docs.value(c.egn ? "CEGN" : "CINZDDS").toString();
+        EXPECT_EQ(stored == c.text, c.message.isEmpty()) << c.text.toStdString();
+    }
+}
+
+TEST_F(DocFormTest, SearchPickFillsTheSupplierAndTicksVatRegistration) {
+    newDoc(0);
+    setCounterpartySearch([](const QString& text) -> std::optional<CounterpartyFound> {
+        EXPECT_EQ(text, "Метал");
+        CounterpartyFound found;
+        found.xName = "Иван Петров";
+        found.xEGN = "9999999999";
+        found.xFirma = "Метал ЕООД";
+        found.xINZDDS = kValidEik;
+        found.xIDDate = "05.03.2014";
+        found.xIsFirma = "1";
+        found.xREGDDS = "1";
+        return found;
+    });
+    TformDocIn f(*dm, docs);
+    f.block->cxNAME->setText("Метал");
+    f.btnSearch->click();
+    EXPECT_EQ(docs.value("CNAME").toString(), "Иван Петров");
+    EXPECT_EQ(docs.value("CINZDDS").toString(), kValidEik);
+    EXPECT_EQ(docs.value("CREGDDS").toString(), "1");
+    EXPECT_EQ(docs.value("CIDCARDDATE").toDate(), QDate(2014, 3, 5));
+    EXPECT_TRUE(docs.value("CISFIRMA").isNull());  // not copied on documents
+    setCounterpartySearch({});
+}
+
+TEST_F(DocFormTest, OpeningDoesNotEraseStoredCompanyData) {
+    // A document made elsewhere (an import, a vehicle) with company data but no VAT flag.
+    const qint64 id = storedDoc(0, ", CFIRMA, CINZDDS, CREGDDS", {"Метал ЕООД", kValidEik, "0"});
+    Driven<TformDocIn> form(*dm, docs);
+    form.operate = [](Driven<TformDocIn>& f) {
+        EXPECT_FALSE(f.block->cxFIRM->isEnabled());
+        EXPECT_EQ(f.block->cxFIRM->text(), "Метал ЕООД");
+        f.cxDOCTEXT->setFocus();
+        QTest::keyClicks(f.cxDOCTEXT, "note");
+        f.btnOK->click();
+    };
+    ASSERT_EQ(form.Execute("Варна", "ПОКУПКИ", 0), FormResult::Ok);
+    docs.post();
+    EXPECT_EQ(dm->GetQueryResult("SELECT CFIRMA FROM DOC WHERE ID=?", false, {id}).toString(),
+              "Метал ЕООД");
+    EXPECT_EQ(dm->GetQueryResult("SELECT DOCTEXT FROM DOC WHERE ID=?", false, {id}).toString(),
+              "note");
+}
+
+TEST_F(DocFormTest, NewSaleOpensWithRate20AndVehicleBoxesClosed) {
+    newDoc(1);
+    Driven<TformDocOut> form(*dm, docs);
+    form.operate = [](Driven<TformDocOut>& f) {
+        EXPECT_EQ(f.cxTaxRate->value().toDouble(), 20);
+        EXPECT_TRUE(f.cxTaxRate->isEnabled());
+        EXPECT_FALSE(f.block->cxISFirma->isChecked());
+        for (QWidget* w : f.block->companyBoxes()) EXPECT_FALSE(w->isEnabled());
+        for (QWidget* w : QList<QWidget*>{f.cxMarka, f.cxModel, f.cxRegNo, f.cxChasis, f.cxEngine})
+            EXPECT_FALSE(w->isEnabled());
+        EXPECT_FALSE(f.cxNDEK->isEnabled());
+        EXPECT_EQ(f.tabs->currentIndex(), 3);
+        EXPECT_FALSE(f.btnPrint->isVisible());
+    };
+    form.Execute("Варна", "ПРОДАЖБИ", 3);
+
+    TformDocOut f(*dm, docs);
+    f.block->cxISFirma->click();
+    EXPECT_TRUE(f.block->cxFIRM->isEnabled());
+    f.cxOsnovanie->setCurrentIndex(1);
+    emit f.cxOsnovanie->activated(1);
+    EXPECT_EQ(docs.value("TAXRATE").toDouble(), 0);
+    f.cxOsnovanie->setCurrentIndex(0);
+    emit f.cxOsnovanie->activated(0);
+    EXPECT_EQ(docs.value("TAXRATE").toDouble(), 20);
+    f.cxOsnovanie->setCurrentIndex(1);
+    emit f.cxOsnovanie->activated(1);
+    f.block->cxISFirma->click();  // cleared: the basis goes and the rate is 20 again
+    EXPECT_EQ(docs.value("TAXRATE").toDouble(), 20);
+    EXPECT_TRUE(docs.value("OSNOVANIE").isNull());
+}
+
+TEST_F(DocFormTest, SparePartsChainLinksTheCertificate) {
+    auto cert = [&](const char* make, const char* model, const char* reg, const char* chasis) {
+        return dm->InsertReturningId(
+            "INSERT INTO MPS (SKLID, DOCTYPE, DOCNUM, DOCDATE, MARKA, MODEL, REGNO, CHASIS, "
+            "ENGINE) "
+            "VALUES (1, 2, 1, ?, ?, ?, ?, ?, 'E-' || ?) RETURNING ID",
+            {QDate::currentDate(), make, model, reg, chasis, chasis});
+    };
+    cert("VW", "Golf", "В1234ВВ", "WVW1");
+    const qint64 passat = cert("VW", "Passat", "В5555ВВ", "WVW2");
+    cert("Opel", "Astra", "В7777ВВ", "W0L1");
+    storedDoc(1, ", WARMARKA, WARMODEL, WARREGNO, WARMPSID", {"Opel", "Astra", "В7777ВВ", 3});
+    TformDocOut f(*dm, docs);
+    f.show();
+    f.tabs->setCurrentIndex(3);
+    emit f.cxNWAR->buttonClicked();
+    EXPECT_TRUE(f.cxMarka->isEnabled());
+    EXPECT_EQ(f.cxMarka->count(), 2);  // distinct makes
+
+    f.cxMarka->setCurrentText("VW");
+    emit f.cxMarka->activated(f.cxMarka->findText("VW"));
+    EXPECT_TRUE(docs.value("WARMODEL").isNull());  // a stored document forgets the old vehicle
+    EXPECT_TRUE(docs.value("WARMPSID").isNull());
+    EXPECT_EQ(f.cxModel->count(), 2);
+    f.cxModel->setCurrentIndex(f.cxModel->findText("Passat"));
+    emit f.cxModel->activated(f.cxModel->currentIndex());
+    ASSERT_EQ(f.cxRegNo->count(), 1);
+    f.cxRegNo->setCurrentIndex(0);
+    emit f.cxRegNo->activated(0);
+    EXPECT_EQ(docs.value("WARCHASIS").toString(), "WVW2");
+    EXPECT_EQ(docs.value("WARENGINE").toString(), "E-WVW2");
+    EXPECT_EQ(docs.value("WARMPSID").toLongLong(), passat);
+
+    f.binder->setField("NWAR", QVariant());  // no declaration: the vehicle boxes close
+    f.declarationRule();
+    EXPECT_FALSE(f.cxMarka->isEnabled());
+}
