@@ -213,18 +213,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir dir;
-    QString path = qEnvironmentVariable("ZELVANT_BENCH_DB");
-    if (path.isEmpty()) {
-        path = dir.filePath("bench.fdb");
-        GeneratorOptions o;
-        o.documents = 10'000;
-        o.lines = 100'000;
-        std::fprintf(stderr, "ZELVANT_BENCH_DB is not set: generating %s\n", qPrintable(path));
-        QElapsedTimer clock;
-        clock.start();
-        generateDatabase(path, o);
-        std::fprintf(stderr, "generated in %.1f s\n", clock.elapsed() / 1000.0);
-    }
+    const QString path = benchDatabasePath(dir.path());
     auto dm = std::make_unique<Tdm>();
     if (!dm->tryOpenDatabase(path)) {
         std::fprintf(stderr, "zelvant_bench: cannot open %s\n", qPrintable(path));

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -983,4 +984,19 @@ GeneratorCounts generateDatabase(const QString& path, const GeneratorOptions& op
     updateStatistics(dm);
     dm.tr().commit();
     return counts;
+}
+
+QString benchDatabasePath(const QString& folder) {
+    QString path = qEnvironmentVariable("ZELVANT_BENCH_DB");
+    if (!path.isEmpty()) return path;
+    path = folder + "/bench.fdb";
+    GeneratorOptions o;
+    o.documents = 10'000;
+    o.lines = 100'000;
+    std::fprintf(stderr, "ZELVANT_BENCH_DB is not set: generating %s\n", qPrintable(path));
+    QElapsedTimer clock;
+    clock.start();
+    generateDatabase(path, o);
+    std::fprintf(stderr, "generated in %.1f s\n", clock.elapsed() / 1000.0);
+    return path;
 }

@@ -23,3 +23,7 @@ struct GeneratorCounts {
 // data of the given size. Throws std::runtime_error or fb::DbError.
 GeneratorCounts generateDatabase(const QString& path, const GeneratorOptions& options,
                                  const std::function<void(const QString&)>& progress = {});
+
+// The database the benchmarks run on: ZELVANT_BENCH_DB, else a small one
+// (10 000 documents) generated into the given folder.
+QString benchDatabasePath(const QString& folder);

@@ -229,7 +229,7 @@ FormResult DocFormBase::Execute(const QString& p1, const QString& p2, int pageIn
 
 void DocFormBase::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (QWidget* w = focusFor(tabs->currentIndex())) w->setFocus();
+    if (QWidget* w = pageFocus_.value(tabs->currentIndex())) w->setFocus();
 }
 
 void DocFormBase::finish(FormResult result) {

@@ -54,7 +54,8 @@ protected:
 
     // Each form's own rules, run once when it opens and on the operator's changes.
     virtual void applyOpeningRules() = 0;
-    virtual QWidget* focusFor(int page) const = 0;
+    // The control that gets the focus on each page when the form opens.
+    void setPageFocus(const QList<QWidget*>& widgets) { pageFocus_ = widgets; }
 
     DataSet& doc() const { return doc_; }
     Tdm& dm() const { return dm_; }
@@ -83,6 +84,7 @@ protected:
 private:
     Tdm& dm_;
     DataSet& doc_;
+    QList<QWidget*> pageFocus_;
     int docType_;
     FormResult result_ = FormResult::Cancelled;
 };

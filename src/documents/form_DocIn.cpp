@@ -67,6 +67,7 @@ TformDocIn::TformDocIn(Tdm& dm, DataSet& tblDoc, QWidget* parent)
         if (f == "CREGDDS") vatToggle();
     });
     connect(cxOsnovanie, &QComboBox::activated, this, &TformDocIn::basisChosen);
+    setPageFocus({block->cxNAME, cxNINV, cxDOG1, cxNOFF});
     searchOnF5({block->cxNAME, block->cxEGN, block->cxADR, cxDOCTEXT, block->cxIN, block->cxFIRM,
                 cxDOG1, cxDOG2, cxTCER, cxNOTE});
 }
@@ -106,15 +107,3 @@ void TformDocIn::basisChosen(int index) {
     if (index == 1) setField("TAXRATE", 0);
 }
 
-QWidget* TformDocIn::focusFor(int page) const {
-    switch (page) {
-        case 1:
-            return cxNINV;
-        case 2:
-            return cxDOG1;
-        case 3:
-            return cxNOFF;
-        default:
-            return block->cxNAME;
-    }
-}

@@ -21,5 +21,4 @@ public:
 
 protected:
     void applyOpeningRules() override;
-    QWidget* focusFor(int page) const override;
 };

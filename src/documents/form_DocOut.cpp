@@ -117,6 +117,7 @@ TformDocOut::TformDocOut(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     connect(tabs, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 3) declarationRule();
     });
+    setPageFocus({block->cxNAME, cxNINV, cxDOG1, cxNWAR});
     searchOnF5({block->cxNAME, block->cxEGN, block->cxADR, cxDOCTEXT, block->cxIN, block->cxFIRM,
                 block->cxCFMOL, cxDOG1, cxDOG2, cxTCER});
 }
@@ -204,15 +205,3 @@ void TformDocOut::regNoValidated() {
     setField("WARMPSID", id);
 }
 
-QWidget* TformDocOut::focusFor(int page) const {
-    switch (page) {
-        case 1:
-            return cxNINV;
-        case 2:
-            return cxDOG1;
-        case 3:
-            return cxNWAR;
-        default:
-            return block->cxNAME;
-    }
-}

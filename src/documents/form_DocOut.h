@@ -30,7 +30,6 @@ public:
 
 protected:
     void applyOpeningRules() override;
-    QWidget* focusFor(int page) const override;
 
 private:
     QStringList vehicleValues(const QString& column, const QString& where,

@@ -605,3 +605,13 @@ TEST_F(ProcedureSearch, NoMatchDeletedOrEmptyTextGivesAnEmptyResult) {
 }
 
 }  // namespace
+
+TEST_F(ProcedureSearch, TypedNumbersBeyondThirtyTwoBitsDoNotBreakTheSearch) {
+    exec(*dm,
+         "INSERT INTO MPS (SKLID, DOCTYPE, DOCNUM, DOCDATE, CNAME) "
+         "VALUES (1, 2, 5000000000, ?, 'Стоян Голям Номер')",
+         {QDate(2024, 6, 1)});
+    const QList<Row> rows = search("ГОЛЯМ");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]["MAXDOCNUM"].toLongLong(), 5000000000LL);
+}

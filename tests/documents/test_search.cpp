@@ -22,19 +22,6 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-// Inserts one row with the given columns (names are the test's own) and
-// gives its new ID.
-qint64 insertRow(Tdm& dm, const QString& table, const QVariantMap& values) {
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i) marks << "?";
-    const qint64 id =
-        dm.InsertReturningId(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) "
-                                            "RETURNING ID")
-                                 .arg(table, values.keys().join(", "), marks.join(", ")),
-                             values.values());
-    dm.commitRetaining();
-    return id;
-}
 
 // The search window with its modal loop replaced by a script that works the
 // shown window as the operator would; the window's own result is returned.

@@ -45,3 +45,15 @@ std::unique_ptr<Tdm> TestDb::connect() const {
     if (!dm->tryOpenDatabase(path_)) throw std::runtime_error("cannot open test database");
     return dm;
 }
+
+qint64 insertRow(Tdm& dm, const QString& table, const QVariantMap& values) {
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i) marks << "?";
+    const qint64 id =
+        dm.InsertReturningId(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) "
+                                            "RETURNING ID")
+                                 .arg(table, values.keys().join(", "), marks.join(", ")),
+                             values.values());
+    dm.commitRetaining();
+    return id;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -19,6 +20,9 @@ private:
     QTemporaryDir dir_;
     QString path_;
 };
+
+// Inserts one row (the columns are the test's own), commits, and gives its new ID.
+qint64 insertRow(Tdm& dm, const QString& table, const QVariantMap& values);
 
 // Runs a shell command; fails the test on a non-zero exit.
 void runCommand(const QString& command);

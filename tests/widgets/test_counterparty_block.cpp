@@ -53,17 +53,6 @@ TEST(CounterpartyFields, EgnAndCompanyNumberAcceptance) {
 
 namespace {
 
-qint64 insertRow(Tdm& dm, const QString& table, const QVariantMap& values) {
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i) marks << "?";
-    const qint64 id =
-        dm.InsertReturningId(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) "
-                                            "RETURNING ID")
-                                 .arg(table, values.keys().join(", "), marks.join(", ")),
-                             values.values());
-    dm.commitRetaining();
-    return id;
-}
 
 CounterpartyFound company(const QString& number, const QString& isFirma = "1") {
     CounterpartyFound f;

@@ -1,0 +1,75 @@
+// The main window on a generated database: from the login to the window shown,
+// and the reload of a tab.
+//
+//   ZELVANT_BENCH_DB=/path/big.fdb zelvant_bench_window
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "core/data_module.h"
+#include "core/prompter.h"
+#include "generator.h"
+#include "shell/form_main.h"
+#include "shell/qt_prompter.h"
+#include "widgets/grid_view.h"
+
+namespace {
+
+QString g_path;
+
+void MainWindow_Start(benchmark::State& state) {
+    for (auto _ : state) {
+        Tdm dm;
+        dm.tryOpenDatabase(g_path);
+        TmainForm w(dm);
+        w.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.tblDoc.rowCount());
+    }
+}
+
+void MainWindow_ReloadTab(benchmark::State& state) {
+    Tdm dm;
+    dm.tryOpenDatabase(g_path);
+    TmainForm w(dm);
+    w.show();
+    const int tab = int(state.range(0));
+    w.cxDoc->setCurrentIndex(tab);
+    for (auto _ : state) {
+        w.reloadList(w.siteId(), tab, w.listDateTo, w.listDateFrom, -1);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w.activeView()->dataSet()->rowCount();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QtPrompter prompts;
+    setPrompter(&prompts);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    g_path = benchDatabasePath(dir.path());
+    {
+        Tdm dm;  // the window opens on site 1
+        if (!dm.tryOpenDatabase(g_path) || !dm.cfgSaveInt("whoami", "11", 1)) return 1;
+    }
+    benchmark::RegisterBenchmark("MainWindow/Start", MainWindow_Start)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("MainWindow/ReloadTab", MainWindow_ReloadTab)
+        ->ArgName("tab")
+        ->DenseRange(0, 4)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+    setPrompter(nullptr);
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "documents/form_item.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/dataset.h"
+#include "core/display_format.h"
+#include "widgets/binder.h"
+#include "widgets/db_editors.h"
+
+namespace {
+
+NumberBox* numberBox(QWidget* parent, int decimals, const QString& format) {
+    auto* box = new NumberBox(parent);
+    box->setDecimals(decimals);
+    box->setDisplayFormat(format);
+    box->setEmptyAsZero(true);
+    return box;
+}
+
+double numberOf(const NumberBox* box) {
+    return box->value().isNull() ? 0.0 : box->value().toDouble();
+}
+
+}  // namespace
+
+TformItem::TformItem(DataSet& tblItem, QWidget* parent) : QDialog(parent), item_(tblItem) {
+    setWindowTitle("Редактиране ");
+    binder = new DataBinder(item_, this);
+    auto readOnly = [this](const char* field) {
+        auto* box = new QLineEdit(this);
+        box->setReadOnly(true);
+        box->setEnabled(false);
+        binder->bindText(box, field);
+        return box;
+    };
+    boxGrp = readOnly("GRP");
+    boxArt = readOnly("TEXT");
+    cxCODE1 = readOnly("CODE1");
+    cxTEXT1 = readOnly("TEXT1");
+    boxMe = readOnly("MR");
+    cxALT = new QLineEdit(this);
+    binder->bindText(cxALT, "ALT", 128);
+    boxQty = numberBox(this, 3, "0.000");
+    boxPrc = numberBox(this, 5, "0.00##");
+    boxSum = numberBox(this, 2, "0.00");
+    binder->bindNumber(boxQty, "QTY");
+    binder->bindNumber(boxPrc, "PRC");
+    binder->bindNumber(boxSum, "TOT");
+
+    btnOK = new QPushButton("ОК", this);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton("Отказ", this);
+    btnCancel->setAutoDefault(false);
+
+    auto* form = new QFormLayout;
+    form->addRow("ГРУПА ", boxGrp);
+    form->addRow("АРТИКУЛ ", boxArt);
+    form->addRow("КОД ", cxCODE1);
+    form->addRow("ОПИСАНИЕ ", cxTEXT1);
+    form->addRow("МЯРКА ", boxMe);
+    form->addRow("ТЕКСТ ", cxALT);
+    form->addRow(" Количество ", boxQty);
+    form->addRow(" Цена ", boxPrc);
+    form->addRow("Сума ", boxSum);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(460, sizeHint().height());
+
+    // The binder writes the typed box first (it connected first); these follow.
+    connect(boxQty, &NumberBox::edited, this, &TformItem::qtyOrPriceChanged);
+    connect(boxPrc, &NumberBox::edited, this, &TformItem::qtyOrPriceChanged);
+    connect(boxSum, &NumberBox::edited, this, &TformItem::sumChanged);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (binder->writePending()) accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TformItem::Execute() {
+    if (item_.value("ALT").toString().isEmpty()) {
+        if (!item_.isEditing()) item_.edit();
+        item_.setValue("ALT", item_.value("TEXT"));
+    }
+    return showModal() == QDialog::Accepted;
+}
+
+void TformItem::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    boxQty->setFocus(Qt::OtherFocusReason);
+    boxQty->selectAll();
+}
+
+void TformItem::qtyOrPriceChanged() {
+    if (computing_) return;
+    const QScopedValueRollback guard(computing_, true);
+    const double sum = formatNumber(numberOf(boxQty) * numberOf(boxPrc), "0.00").toDouble();
+    boxSum->setValue(sum);
+    binder->setField("QTY", boxQty->value());
+    binder->setField("PRC", boxPrc->value());
+    binder->setField("TOT", sum);
+}
+
+void TformItem::sumChanged() {
+    if (computing_) return;
+    const QScopedValueRollback guard(computing_, true);
+    const double qty = numberOf(boxQty);
+    // Settled: with no quantity there is no price to find; the sum stays as typed.
+    if (qty != 0) {
+        const double price = roundPrice5(numberOf(boxSum) / qty);
+        boxPrc->setValue(price);
+        binder->setField("PRC", price);
+    }
+    binder->setField("QTY", boxQty->value());
+    binder->setField("TOT", boxSum->value());
+}

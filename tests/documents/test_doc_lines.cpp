@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "core/dataset.h"
+#include "core/doc_dataset.h"
+#include "documents/doc_lines.h"
+#include "documents/form_item.h"
+#include "scripted_prompter.h"
+#include "test_db.h"
+#include "widgets/db_editors.h"
+
+namespace {
+
+// The main window around the line commands, with a line editor from a script.
+struct StandInLinesHost : LinesHost {
+    explicit StandInLinesHost(DataSet& docs, DataSet& items) : docs(docs), items(items) {}
+    int activeTab() const override { return 0; }
+    int selectedDocCount() const override { return selected; }
+    int currentDocId() const override { return docs.value("ID").toInt(); }
+    qint64 focusedArticleId() const override { return article; }
+    void loadDocLines(int docId, bool, qint64 focusLine) override {
+        defineItemDataSet(items, docId);
+        items.open();
+        items.locate("ID", focusLine);
+    }
+    void focusLastLine() override { items.last(); }
+    bool runLineEditor() override { return editor ? editor(items) : true; }
+
+    DataSet& docs;
+    DataSet& items;
+    int selected = 1;
+    qint64 article = 0;
+    std::function<bool(DataSet&)> editor;
+};
+
+// The line editor with its modal loop replaced by the operator's typing.
+class DrivenItem : public TformItem {
+public:
+    using TformItem::TformItem;
+    std::function<void(DrivenItem&)> operate;
+
+    static void type(NumberBox* box, const QString& text) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+protected:
+    int showModal() override {
+        setResult(QDialog::Rejected);
+        show();
+        activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+        if (operate) operate(*this);
+        if (isVisible()) hide();
+        return result();
+    }
+};
+
+}  // namespace
+
+class DocLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        group = insertRow(*dm, "PL", {{"PID", 0}, {"NN", 0}, {"LVL", 1}, {"TEXT", "МЕТАЛИ"}});
+        defineDocDataSet(docs);
+        docs.setParam("PSKLID", 1);
+        docs.setParam("PTYPE", 0);
+        docs.setParam("PLODATE", today.addDays(-100));
+        docs.setParam("PHIDATE", today);
+    }
+    qint64 article(const QVariantMap& prices) {
+        QVariantMap v{{"PID", group}, {"NN", 0}, {"LVL", 3}, {"TEXT", "Мед"}, {"MR", "КГ"}};
+        v.insert(prices);
+        return insertRow(*dm, "PL", v);
+    }
+    // A purchase of site 1, made current with its lines loaded.
+    qint64 openDoc(QDate date, int printed = 0) {
+        const qint64 id = insertRow(*dm, "DOC",
+                                    {{"SKLID", 1},
+                                     {"DOCTYPE", 0},
+                                     {"DOCNUM", 1},
+                                     {"DOCDATE", date},
+                                     {"FPRINTED", printed}});
+        docs.open();
+        docs.locate("ID", id);
+        host.loadDocLines(int(id), true, -1);
+        return id;
+    }
+    qint64 line(qint64 doc, double tot, const QDateTime& created) {
+        return insertRow(*dm, "ITEM",
+                         {{"DOCID", doc},
+                          {"PLID", article({})},
+                          {"QTY", 1},
+                          {"PRC", tot},
+                          {"TOT", tot},
+                          {"CREATED", created}});
+    }
+    QVariant item(qint64 id, const QString& column) {
+        return dm->GetQueryResult(QStringLiteral("SELECT %1 FROM ITEM WHERE ID=?").arg(column),
+                                  false, {id});
+    }
+
+    TestDb db;
+    std::unique_ptr<Tdm> dm = db.connect();
+    ScriptedPrompter prompts;
+    QDate today = QDate::currentDate();
+    qint64 group = 0;
+    DataSet docs{*dm}, items{*dm};
+    StandInLinesHost host{docs, items};
+    DocLines lines{*dm, docs, items, host};
+};
+
+TEST_F(DocLinesTest, ArticleBecomesALinePricedInLevaWithTwoDecimals) {
+    insertRow(*dm, "RATIO", {{"RDATE", today.addDays(-3)}, {"REUR", 1.95583}, {"RUSD", 1.7}});
+    const struct {
+        QVariantMap prices;
+        double price;
+    } cases[] = {{{{"P1", 1.23456}}, 1.23}, {{{"P2", 2.0}}, 3.91}, {{}, 0}};
+    for (const auto& c : cases) {
+        openDoc(today);
+        host.article = article(c.prices);
+        lines.mnuNomToDocClick();
+        ASSERT_EQ(items.rowCount(), 1);
+        EXPECT_EQ(items.value("PLID").toLongLong(), host.article);
+        EXPECT_EQ(items.value("QTY").toDouble(), 1);
+        EXPECT_EQ(items.value("PRC").toDouble(), c.price);
+        EXPECT_EQ(items.value("TOT").toDouble(), c.price);
+        EXPECT_EQ(items.value("RAT").toDouble(), 1);
+        EXPECT_EQ(docs.value("SUMTOT").toDouble(), c.price);
+    }
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(DocLinesTest, RefusalsComeInTheirOrder) {
+    const QString printed =
+        "Този документ е вече отпечатан. Използвайте функцията \"Отключи\" за да го променяте";
+    const QString notToday =
+        "Сигурен ли сте, че искате да редактирате запис, който не е за текущия ден ?";
+    const struct {
+        int daysAgo, fprinted, selected;
+        bool answer;
+        QStringList messages, questions;
+        int beeps;
+        bool added;
+    } cases[] = {
+        {0, 1, 1, true, {printed}, {}, 0, false},  // locked, even on today's date
+        {1, 1, 1, true, {printed}, {}, 0, false}, {1, 0, 1, false, {}, {notToday}, 0, false},
+        {1, 0, 1, true, {}, {notToday}, 0, true}, {0, 0, 2, true, {}, {}, 1, false},
+    };
+    host.article = article({{"P1", 1.0}});
+    for (const auto& c : cases) {
+        prompts.messages.clear();
+        prompts.questions.clear();
+        prompts.beeps = 0;
+        prompts.confirmAnswers = {c.answer};
+        host.selected = c.selected;
+        openDoc(today.addDays(-c.daysAgo), c.fprinted);
+        lines.mnuNomToDocClick();
+        EXPECT_EQ(prompts.messages, c.messages);
+        EXPECT_EQ(prompts.questions, c.questions);
+        EXPECT_EQ(prompts.beeps, c.beeps);
+        EXPECT_EQ(items.rowCount(), c.added ? 1 : 0);
+    }
+}
+
+TEST_F(DocLinesTest, CancelledEditorDeletesTheNewLineAndRestoresTheSum) {
+    const qint64 doc = openDoc(today);
+    line(doc, 10, QDateTime::currentDateTime());
+    host.article = article({{"P1", 3.0}});
+    host.editor = [](DataSet& i) {
+        i.edit();
+        i.setValue("QTY", 5);
+        i.setValue("TOT", 15);
+        return false;
+    };
+    lines.mnuNomToDocClick();
+    EXPECT_EQ(docs.value("SUMTOT").toDouble(), 10);
+    const QVariant added =
+        dm->GetQueryResult("SELECT ID FROM ITEM WHERE PLID=?", false, {host.article});
+    EXPECT_EQ(item(added.toLongLong(), "VOID").toInt(), 1);
+    EXPECT_EQ(item(added.toLongLong(), "QTY").toDouble(), 1);
+}
+
+TEST_F(DocLinesTest, EditAndDeleteLeaveSummedLinesAlone) {
+    const qint64 doc = openDoc(today);
+    const qint64 id = line(doc, 10, QDateTime::currentDateTime());
+    host.loadDocLines(int(doc), true, id);
+    host.editor = [](DataSet& i) {
+        i.setValue("QTY", 2);
+        i.setValue("TOT", 20);
+        return true;
+    };
+    lines.mnuItemEditClick();
+    EXPECT_EQ(item(id, "TOT").toDouble(), 20);
+    EXPECT_EQ(docs.value("SUMTOT").toDouble(), 20);
+
+    defineItemSumDataSet(items, {doc});
+    items.open();
+    host.editor = [](DataSet&) -> bool { throw std::logic_error("no editor on summed lines"); };
+    lines.mnuItemEditClick();
+    lines.mnuItemDelClick();
+    EXPECT_TRUE(prompts.questions.isEmpty());
+
+    host.loadDocLines(int(doc), true, id);
+    prompts.confirmAnswers = {true};
+    lines.mnuItemDelClick();
+    EXPECT_EQ(prompts.questions,
+              QStringList{"Сигурен ли сте, че искате да изтриете избрания елемент ?"});
+    EXPECT_EQ(item(id, "VOID").toInt(), 1);
+    EXPECT_TRUE(docs.value("SUMTOT").isNull());
+}
+
+TEST_F(DocLinesTest, BatchCellCountsTheLinesOfTheSameMinute) {
+    const qint64 doc = openDoc(today);
+    const QDateTime at = QDateTime(today, QTime(8, 30, 15));
+    for (double tot : {2.5, 5.0, 5.0}) line(doc, tot, at);
+    line(doc, 7, at.addSecs(120));
+    host.loadDocLines(int(doc), true, -1);
+    const QString day = today.toString("yyyy-MM-dd");
+    for (int r = 0; r < 4; ++r) {
+        items.setCurrentRow(r);
+        EXPECT_EQ(lines.batchText(),
+                  r < 3 ? day + " 08:30:15 (3#12.50)" : day + " 08:32:15 (1#7.00)");
+    }
+    items.close();
+    EXPECT_TRUE(lines.batchText().isEmpty());
+}
+
+TEST_F(DocLinesTest, EditorSumFollowsQuantityTimesPriceAndGivesThePriceBack) {
+    const qint64 doc = openDoc(today);
+    const qint64 id =
+        insertRow(*dm, "ITEM",
+                  {{"DOCID", doc}, {"PLID", article({})}, {"QTY", 1}, {"PRC", 0.4}, {"TOT", 0.4}});
+    host.loadDocLines(int(doc), true, id);
+    DrivenItem form(items);
+    form.operate = [&](DrivenItem& f) {
+        EXPECT_TRUE(f.boxQty->hasFocus());
+        DrivenItem::type(f.boxQty, "2.5");
+        EXPECT_EQ(f.boxSum->text(), "1.00");
+        DrivenItem::type(f.boxSum, "5.00");
+        EXPECT_EQ(f.boxPrc->value().toDouble(), 2);
+        EXPECT_EQ(items.value("TOT").toDouble(), 5);
+        // No quantity: the typed sum stays and the price is kept.
+        DrivenItem::type(f.boxQty, "0");
+        DrivenItem::type(f.boxSum, "3");
+        EXPECT_EQ(items.value("PRC").toDouble(), 2);
+        EXPECT_EQ(items.value("TOT").toDouble(), 3);
+        f.btnOK->click();
+    };
+    EXPECT_TRUE(form.Execute());
+    EXPECT_EQ(items.value("ALT").toString(), "Мед");
+    EXPECT_EQ(items.value("QTY").toDouble(), 0);
+}
