@@ -20,6 +20,7 @@
 #include "test_db.h"
 #include "widgets/grid_columns.h"
 #include "widgets/grid_view.h"
+#include "widgets/tree_list.h"
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -259,4 +260,26 @@ TEST_F(MainWindowTest, DocumentKeysAndToolbarActOnTheActiveTab) {
     w->cxDoc->setCurrentIndex(TmainForm::TabVehicles);
     w->btnDelete->trigger();  // another tab's own commands, not the documents'
     EXPECT_EQ(prompts.questions.size(), 2);
+}
+
+TEST_F(MainWindowTest, TreeShowsPricesInTheirCurrencyAndCodesOnRequest) {
+    exec("INSERT INTO PL (ID, PID, LVL, TEXT) VALUES (1, 0, 1, 'Цветни')");
+    exec(
+        "INSERT INTO PL (ID, PID, LVL, TEXT, CODE1, P1) VALUES (2, 1, 3, 'Мед', '17 04 01', "
+        "12.3456789)");
+    exec(
+        "INSERT INTO PL (ID, PID, LVL, TEXT, CODE1, P2) VALUES (3, 1, 3, 'Олово', '17 04 03', "
+        "1.1)");
+    exec("INSERT INTO PL (ID, PID, LVL, TEXT, VOID) VALUES (4, 1, 3, 'Изтрит', 1)");
+    auto w = open();
+    EXPECT_EQ(w->cxTreeLeft->nodeCount(), 3);
+    EXPECT_EQ(w->cxTreeLeft->nodeText(2, "_SELL_PRICE"), "12.34568");
+    EXPECT_EQ(w->cxTreeLeft->nodeText(2, "_VALUTA"), "BGN");
+    EXPECT_EQ(w->cxTreeLeft->nodeText(3, "_VALUTA"), "€");
+    EXPECT_EQ(w->cxTreeLeft->imageIndex(3), 3);
+    EXPECT_FALSE(w->cxTreeLeft->isColumnVisible("CODE1"));
+    dm->cfgSaveInt("main", "zuocodes", 1);
+    w->LoadSettings();
+    EXPECT_TRUE(w->cxTreeLeft->isColumnVisible("CODE1"));
+    EXPECT_TRUE(w->cxTreeLeft->isColumnVisible("TEXT1"));
 }
