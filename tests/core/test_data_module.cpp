@@ -197,3 +197,26 @@ TEST_F(DataModuleTest, EndOfRunCommitsPendingWork) {
     dm.reset();
     EXPECT_EQ(db.connect()->cfgLoadStr("main", "daysback", "100"), "30");
 }
+
+TEST_F(DataModuleTest, AuditColumnsAreSetOrKeptAsGiven) {
+    const QDateTime given(QDate(2013, 5, 6), QTime(7, 8, 9));
+    const qint64 fresh =
+        dm->InsertReturningId("INSERT INTO ITEM (DOCID, PLID, QTY) VALUES (1, 1, 1) RETURNING ID");
+    const qint64 imported = dm->InsertReturningId(
+        "INSERT INTO ITEM (DOCID, PLID, QTY, CREATOR, CREATED, EDITOR, EDITED) "
+        "VALUES (1, 1, 1, 'ИВАН', ?, 'МАРИЯ', ?) RETURNING ID",
+        {given, given});
+    auto column = [&](const char* name, qint64 id) {
+        return dm->GetQueryResult(QString("SELECT %1 FROM ITEM WHERE ID=?").arg(name), false, {id});
+    };
+    EXPECT_TRUE(column("CREATED", fresh).toDateTime().isValid());
+    EXPECT_EQ(column("CREATED", fresh), column("EDITED", fresh));
+    EXPECT_EQ(column("CREATOR", fresh).toString(), "SYSDBA");
+    EXPECT_EQ(column("CREATED", imported).toDateTime(), given);
+    EXPECT_EQ(column("EDITED", imported).toDateTime(), given);
+    EXPECT_EQ(column("CREATOR", imported).toString(), "ИВАН");
+    ASSERT_TRUE(dm->ExecQuery("UPDATE ITEM SET QTY=2 WHERE ID=?", false, {imported}));
+    EXPECT_GT(column("EDITED", imported).toDateTime(), given);
+    EXPECT_EQ(column("EDITOR", imported).toString(), "SYSDBA");
+    EXPECT_EQ(column("CREATED", imported).toDateTime(), given);
+}
