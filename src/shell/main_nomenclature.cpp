@@ -1,3 +1,102 @@
-#include "shell/form_main.h"
+#include <QAction>
+#include <QMenu>
 
-void TmainForm::buildNomenclatureCommands() {}
+#include "documents/doc_columns.h"
+#include "documents/doc_lines.h"
+#include "documents/form_item.h"
+#include "nomenclature/form_element_editor.h"
+#include "nomenclature/nomenclature_commands.h"
+#include "nomenclature/tree_columns.h"
+#include "shell/form_main.h"
+#include "widgets/grid_view.h"
+#include "widgets/tree_list.h"
+
+namespace {
+
+// The main window as the line commands see it.
+class MainLinesHost : public LinesHost {
+public:
+    explicit MainLinesHost(TmainForm& f) : f_(f) {}
+    int activeTab() const override { return f_.activeTab(); }
+    int selectedDocCount() const override {
+        const GridView* view = f_.activeView();
+        return view ? view->selectedCount() : 0;
+    }
+    int currentDocId() const override { return f_.currentDocId(); }
+    qint64 focusedArticleId() const override {
+        const TreeList* tree = f_.cxTreeLeft;
+        if (tree->focusedIsTopLevel() || tree->focusedHasChildren()) return 0;
+        return tree->focusedId();
+    }
+    void loadDocLines(int docId, bool force, qint64 focusLine) override {
+        f_.loadDocLines(docId, force, focusLine);
+    }
+    void focusLastLine() override { f_.cxItems->focusLastRow(); }
+    bool runLineEditor() override {
+        TformItem form(f_.tblItem, &f_);
+        return form.Execute();
+    }
+
+private:
+    TmainForm& f_;
+};
+
+// The tree and line commands, living as long as the window.
+struct NomenclatureWiring : QObject {
+    explicit NomenclatureWiring(TmainForm& f)
+        : QObject(&f),
+          host(f),
+          lines(f.dm, f.tblDoc, f.tblItem, host),
+          nom(f.dm, f.IBQuery0, *f.cxTreeLeft,
+              [&f](qint64 id, qint64 group) { return runArticleEditor(f.dm, id, group, &f); }) {}
+    MainLinesHost host;
+    DocLines lines;
+    NomenclatureCommands nom;
+};
+
+}  // namespace
+
+void TmainForm::buildNomenclatureCommands() {
+    auto* w = new NomenclatureWiring(*this);
+    auto toDoc = [w] { w->lines.mnuNomToDocClick(); };
+    auto nomEdit = [w] { w->nom.mnuNomEditClick(); };
+    auto nomAdd = [w] { w->nom.mnuNomAddClick(); };
+    auto nomDel = [w] { w->nom.mnuNomDelClick(); };
+    auto itemEdit = [w] { w->lines.mnuItemEditClick(); };
+    auto itemDel = [w] { w->lines.mnuItemDelClick(); };
+
+    // The tree: its popup, double click and the button of the "м/ка" cell.
+    popupCustomPL->setDefaultAction(addCommand(popupCustomPL, "Добави в документ", {}, toDoc));
+    addCommand(popupCustomPL, "Редактиране", Qt::Key_F2, nomEdit);
+    addCommand(popupCustomPL, "Добавяне", Qt::Key_Insert, nomAdd);
+    addCommand(popupCustomPL, "Изтриване", Qt::Key_Delete, nomDel);
+    cxTreeLeft->setContextMenu(popupCustomPL);
+    connect(cxTreeLeft, &TreeList::doubleClicked, this, toDoc);
+    QVector<GridColumn> tree = nomenclatureColumns();
+    for (GridColumn& c : tree)
+        if (c.field == "MR") c.onButton = toDoc;
+    cxTreeLeft->setColumns(tree);
+    connect(btnNomEdit, &QAction::triggered, this, nomEdit);
+    connect(btnNomAdd, &QAction::triggered, this, nomAdd);
+    connect(btnNomDel, &QAction::triggered, this, nomDel);
+
+    // The lines pane: its popup, double click, cell buttons and batch footer.
+    popItem->setDefaultAction(addCommand(popItem, "Редактирай елемент", Qt::Key_F2, itemEdit));
+    addCommand(popItem, "Изтрий елемент", Qt::Key_Delete, itemDel);
+    addCommand(popItem, "Добави елемент", {}, toDoc)->setVisible(false);
+    cxItems->setContextMenu(popItem);
+    // A hidden menu item has no working shortcut: Insert lives on the pane itself.
+    auto* insert = new QAction(cxItems);
+    insert->setShortcut(Qt::Key_Insert);
+    insert->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    cxItems->addAction(insert);
+    connect(insert, &QAction::triggered, this, toDoc);
+    connect(cxItems, &GridView::doubleClicked, this, itemEdit);
+    QVector<GridColumn> lines = lineColumns();
+    for (GridColumn& c : lines) {
+        if (c.field == "ALT") c.onButton = itemEdit;
+        if (c.field == "TOT") c.onButton = itemDel;
+    }
+    cxItems->setDataSet(&tblItem, lines);
+    cxItems->setFooterText("ALT", [w] { return w->lines.batchText(); });
+}

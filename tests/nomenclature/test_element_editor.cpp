@@ -1,0 +1,83 @@
+#include <QPushButton>
+#include <QToolButton>
+
+#include "nomenclature/sel_Nar.h"
+#include "nomenclature_fixture.h"
+#include "widgets/tree_list.h"
+
+using ElementEditorTest = NomenclatureTest;
+
+TEST_F(ElementEditorTest, TypedNewGroupStaysWhenTheEditorIsCancelled) {
+    DrivenElement form(*dm);
+    form.operate = [](DrivenElement& f) {
+        DrivenElement::type(f.boxGroup->lineEdit(), "Кабели");
+        f.leave();
+        f.btnCancel->click();
+    };
+    EXPECT_FALSE(form.execute(0, colour));
+    const qint64 cables = form.lastInsertedId();
+    EXPECT_EQ(pl(cables, "TEXT").toString(), "Кабели");
+    EXPECT_EQ(pl(cables, "PID").toInt(), 0);
+    EXPECT_EQ(pl(cables, "LVL").toInt(), 1);
+    EXPECT_EQ(pl(cables, "NN").toInt(), 0);
+    EXPECT_TRUE(dm->GetQueryResult("SELECT ID FROM PL WHERE PID=?", false, {cables}).isNull());
+}
+
+TEST_F(ElementEditorTest, LeavingTheCodeBoxFillsTheNameOfAKnownCode) {
+    const struct {
+        QString code, name;
+    } cases[] = {{"17 04 02", "Алуминий"},
+                 {"19 10 01", "Отпадъци от желязо и стомана"},
+                 {"17 04 05", "—"}};  // not among the known codes: the name stays
+    for (const auto& c : cases) {
+        DrivenElement form(*dm);
+        form.operate = [&](DrivenElement& f) {
+            DrivenElement::type(f.boxCode1->lineEdit(), c.code);
+            f.leave();
+            f.btnOK->click();
+        };
+        EXPECT_TRUE(form.execute(copper, colour));
+        EXPECT_EQ(pl(copper, "CODE1").toString(), c.code);
+        EXPECT_EQ(pl(copper, "TEXT1").toString(), c.name) << c.code.toStdString();
+        ASSERT_TRUE(dm->ExecQuery("UPDATE PL SET TEXT1='—' WHERE ID=?", false, {copper}));
+    }
+}
+
+TEST_F(ElementEditorTest, CodePickerSetsClearsOrLeavesTheCode) {
+    const QString own = "Мед, бронз, месинг";
+    ASSERT_TRUE(dm->ExecQuery("UPDATE PL SET TEXT1=? WHERE ID=?", false, {own, copper}));
+    const struct {
+        QString focus;
+        int result;
+        QString code, name;  // empty: NULL
+    } cases[] = {
+        {"12 01 03", TselNar::Ok, "12 01 03", "Стърготини, стружки и изрезки от цветни метали"},
+        {"12 01", TselNar::Ok, "17 04 01", own},  // a parent code is no choice
+        {"12 01 01", TselNar::Cancel, "17 04 01", own},
+        {"12 01 01", TselNar::Clear, "", ""},
+    };
+    for (const auto& c : cases) {
+        DrivenElement form(*dm);
+        QString startedOn;
+        form.runPicker = [&](TselNar& picker) {
+            picker.show();
+            startedOn = picker.code1;
+            for (int r = 0; r < picker.IBQuery0->rowCount(); ++r)
+                if (picker.IBQuery0->valueAt(r, "CODE").toString() == c.focus)
+                    picker.cxTreeLeft->focusId(picker.IBQuery0->valueAt(r, "ID").toLongLong());
+            picker.done(c.result);
+            return picker.result();
+        };
+        form.operate = [&](DrivenElement& f) {
+            f.cxButton1->click();
+            for (const auto& [field, value] :
+                 {std::pair{"CODE1", c.code}, std::pair{"TEXT1", c.name}}) {
+                EXPECT_EQ(f.tblPL->value(field).toString(), value) << c.focus.toStdString();
+                EXPECT_EQ(f.tblPL->value(field).isNull(), value.isEmpty());
+            }
+            EXPECT_EQ(f.btnOK->isEnabled(), !c.code.isEmpty());  // no code, no "ОК"
+        };
+        form.execute(copper, colour);
+        EXPECT_EQ(startedOn, "17 04 01");
+    }
+}
