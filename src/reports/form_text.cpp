@@ -1,0 +1,278 @@
+#include "reports/form_text.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "core/app_globals.h"
+#include "core/data_module.h"
+#include "core/prompter.h"
+#include "reports/print_ui.h"
+#include "reports/report_designer.h"
+
+TformText* frmText = nullptr;
+
+namespace {
+
+// The company profile as the templates name it: variable and "whoami" key.
+const std::pair<const char*, const char*> kWhoami[] = {
+    {"who1", "01"}, {"who2", "02"}, {"who3", "03"},   {"who4", "04"},
+    {"who5", "05"}, {"who6", "06"}, {"who6a", "06a"}, {"who7", "07"},
+    {"who8", "08"}, {"who9", "09"}, {"who0", "10"},
+};
+
+QString fileNameFor(const QString& reportName) {
+    QString name = reportName.simplified();
+    static const QRegularExpression bad(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.replace(bad, QStringLiteral("_"));
+    return name.isEmpty() ? QStringLiteral("Печат") : name;
+}
+
+}  // namespace
+
+TformText::TformText(Tdm& dm, const ReportSources& sources, QWidget* parent)
+    : QDialog(parent),
+      dm_(dm),
+      sources_(sources),
+      previewPrinter_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    setWindowTitle("Печат");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    frxReport1.setMaster(sources.doc);
+    frxReport1.setDetail(sources.items);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont bold = ToolBar1->font();
+    bold.setBold(true);
+    ToolBar1->setFont(bold);
+    btnPrint = ToolBar1->addAction("Отпечатай", this, &TformText::btnPrintClick);
+    btnOrig = ToolBar1->addAction("\"ОРИГИНАЛ\"", this, &TformText::btnOrigClick);
+    btnCopy = ToolBar1->addAction("\"КОПИЕ\"", this, &TformText::btnCopyClick);
+    ToolBar1->addSeparator();
+    btnSize = ToolBar1->addAction("Размер", this, &TformText::btnSizeClick);
+    ToolBar1->addSeparator();
+    btnDoc = ToolBar1->addAction("Word");
+    btnXLS = ToolBar1->addAction("Excel");
+    btnPDF = ToolBar1->addAction("PDF", this, &TformText::btnPDFClick);
+    btnJpg = ToolBar1->addAction("JPG");
+    ToolBar1->addSeparator();
+    btnExit = ToolBar1->addAction("Изход", this, &TformText::btnExitClick);
+    for (QAction* a : {btnDoc, btnXLS, btnJpg}) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
+    btnOrig->setVisible(false);
+    btnCopy->setVisible(false);
+    ToolBar1->installEventFilter(this);
+    for (QWidget* w : ToolBar1->findChildren<QWidget*>()) w->installEventFilter(this);
+
+    previewPrinter_->setPageLayout(Report::pageLayout());
+    frxPreview1 = new QPrintPreviewWidget(previewPrinter_.get(), this);
+    frxPreview1->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    connect(frxPreview1, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* printer) { frxReport1.print(printer); });
+    for (QWidget* w : frxPreview1->findChildren<QWidget*>()) w->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(frxPreview1, 1);
+}
+
+TformText::~TformText() {
+    delete frxPreview1;  // before the printer it paints on
+}
+
+QString TformText::TemplateFileName(int k) {
+    const int shown = k < 0 ? 999 : k;
+    const QFileInfo program(globals().programPath);
+    return QDir(program.absolutePath())
+        .filePath(QStringLiteral("frx/%1.%2")
+                      .arg(program.completeBaseName())
+                      .arg(shown, 3, 10, QLatin1Char('0')));
+}
+
+void TformText::LoadTemplate() {
+    frxReport1.loadFromFile(TemplateFileName(code));
+    for (const auto& [name, key] : kWhoami)
+        frxReport1.setVariable(name, dm_.cfgLoadStr("whoami", key, QString()));
+    auto site = [this](const char* column) {
+        try {
+            return dm_
+                .GetQueryResult(QStringLiteral("SELECT %1 FROM SKL WHERE ID=?").arg(column), false,
+                                {sources_.siteId})
+                .toString();
+        } catch (const std::exception&) {
+            return QString();
+        }
+    };
+    const QString nam = site("NAM");
+    const QString adr = site("ADR");
+    frxReport1.setVariable("nam", nam);
+    frxReport1.setVariable("adr", adr);
+    frxReport1.setVariable("sklad", nam + ", " + adr);
+}
+
+bool TformText::SaveTemplate() {
+    const QString path = TemplateFileName(code);
+    if (frxReport1.saveToFile(path)) return true;
+    prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(path));
+    return false;
+}
+
+bool TformText::ImportFromFile(int pCode, const QString& pFile) {
+    code = pCode;
+    const bool loaded = frxReport1.loadFromFile(pFile);
+    return loaded && SaveTemplate();
+}
+
+bool TformText::Execute(int pCode) {
+    code = pCode;
+    LoadTemplate();
+    const int kind = std::abs(code);
+    if (kind >= 90 && kind <= 180) {
+        frxReport1.setMaster(sources_.doc);
+        frxReport1.setDetail(sources_.items);
+    }
+    btnOrig->setVisible(code == 222);
+    btnCopy->setVisible(code == 222);
+    const auto& table = kindBindings();
+    if (auto it = table.find(kind); it != table.end()) it->second(*this);
+    const QString logo = globals().besideProgram(".jpg");
+    if (QFileInfo::exists(logo)) {
+        for (const QString& name : frxReport1.pictureNames()) {
+            const QString lower = name.toLower();
+            if (lower == "picture1" || lower == "picture11") frxReport1.loadPicture(name, logo);
+        }
+    }
+    prepareReport();
+    return runModal(*this) == QDialog::Accepted;
+}
+
+void TformText::prepareReport() {
+    frxReport1.setWatermark(watermark);
+    frxReport1.prepare();
+    frxPreview1->updatePreview();
+}
+
+bool TformText::printReport() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(Report::pageLayout());
+    printer.setDocName(frxReport1.reportName());
+    if (!printUi().choosePrinter(printer, this)) return false;
+    frxReport1.print(&printer);
+    return true;
+}
+
+void TformText::btnPrintClick() {
+    watermark = 0;
+    prepareReport();
+    printReport();
+    watermark = 0;
+    prepareReport();
+    // Set also when the printer dialog was cancelled: the caller decides what that means.
+    Tag = 1;
+}
+
+void TformText::printMarked(int mark) {
+    watermark = mark;
+    prepareReport();
+    printReport();
+    watermark = 0;
+    prepareReport();
+}
+
+void TformText::btnOrigClick() {
+    printMarked(1);
+}
+
+void TformText::btnCopyClick() {
+    printMarked(2);
+}
+
+void TformText::btnSizeClick() {
+    frxPreview1->setZoomMode(frxPreview1->zoomMode() == QPrintPreviewWidget::FitInView
+                                 ? QPrintPreviewWidget::FitToWidth
+                                 : QPrintPreviewWidget::FitInView);
+}
+
+void TformText::btnPDFClick() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested =
+        QDir(folder).filePath(fileNameFor(frxReport1.reportName()) + QStringLiteral(".pdf"));
+    const QString file = printUi().chooseSaveFile(this, "PDF", suggested, "PDF (*.pdf)");
+    if (!file.isEmpty()) {
+        if (frxReport1.exportPdf(file))
+            printUi().openFile(file);
+        else
+            prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(file));
+    }
+    prepareReport();
+}
+
+void TformText::btnExitClick() {
+    close();
+}
+
+void TformText::f5Released() {
+    if (printReport()) Tag = 1;
+    close();
+}
+
+void TformText::designReport() {
+    {
+        TreportDesigner designer(frxReport1, this);
+        runModal(designer);
+        designer.refresh();
+    }
+    if (prompter().confirm("Save report ?")) SaveTemplate();
+    prepareReport();
+}
+
+void TformText::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5) {
+        f5Released();
+        return;
+    }
+    QDialog::keyReleaseEvent(e);
+}
+
+bool TformText::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+        f5Released();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == ToolBar1 || ToolBar1->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
+        if (mouse->button() == Qt::RightButton && (mouse->modifiers() & all) == all) {
+            designReport();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TformText::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->geometry();
+        setGeometry(r.left(), r.top(), r.width(), r.height() - 32);
+    }
+}

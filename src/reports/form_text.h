@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "reports/report.h"
+#include "reports/report_kinds.h"
+
+class QAction;
+class QPrintPreviewWidget;
+class QPrinter;
+class QToolBar;
+class Tdm;
+
+// "Печат": the report host. Runs one report kind from its template beside the
+// program, shows it in a preview, prints it, exports it to PDF and lets the
+// template be edited. Tag tells the caller whether it was printed.
+class TformText : public QDialog {
+    Q_OBJECT
+public:
+    TformText(Tdm& dm, const ReportSources& sources, QWidget* parent = nullptr);
+    ~TformText() override;
+
+    // Runs kind pCode and shows the host modally; true only for OK, which no control gives.
+    bool Execute(int pCode);
+    // Loads pFile and, when it exists, saves it as the template of kind pCode.
+    bool ImportFromFile(int pCode, const QString& pFile);
+    // frx/<program base name>.NNN beside the program; a negative kind uses 999.
+    static QString TemplateFileName(int k);
+    void LoadTemplate();
+    bool SaveTemplate();
+
+    int code = 0;
+    int watermark = 0;  // 0 none, 1 original, 2 copy: only while a marked print is made
+    int Tag = 0;        // 1 once printed through "Отпечатай" or F5
+
+    Report frxReport1;
+    QPrintPreviewWidget* frxPreview1;
+    QToolBar* ToolBar1;
+    QAction *btnPrint, *btnOrig, *btnCopy, *btnSize, *btnDoc, *btnXLS, *btnPDF, *btnJpg, *btnExit;
+
+    void btnPrintClick();
+    void btnOrigClick();
+    void btnCopyClick();
+    void btnSizeClick();
+    void btnPDFClick();
+    void btnExitClick();
+    void designReport();  // right press on the toolbar with Shift+Alt+Ctrl
+
+    const ReportSources& sources() const { return sources_; }
+    Tdm& dm() const { return dm_; }
+
+protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void prepareReport();
+    bool printReport();  // through the printer dialog; false when cancelled
+    void printMarked(int mark);
+    void f5Released();
+
+    Tdm& dm_;
+    ReportSources sources_;
+    std::unique_ptr<QPrinter> previewPrinter_;
+};
+
+// The host of the print command that runs now; nullptr between commands.
+extern TformText* frmText;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <QTextDocument>
+#include <memory>
+
+class DataSet;
+class QPagedPaintDevice;
+
+// The report engine: an HTML template with mustache tags, filled from named
+// variables, the current row of the master data set ("frxMaster"), every row
+// of the detail data set ("frxDetail") and the report functions, then laid out
+// by QTextDocument on A4 pages with 10 mm margins.
+//
+// What a template sees:
+//   {{name}}                 a variable; "&#13;&#10;" and line feeds in it become line breaks
+//   {{#has_name}}..{{/has_name}}  shown when the variable is not empty
+//   {{frxMaster.FIELD}}      a field of the master's current row as the lists show it
+//   {{#frxDetail}}..{{/frxDetail}}  once per detail row, fields by name, {{_LINE}} 1, 2, ...
+//   {{frxDetailSum.FIELD}}   the sum of a numeric detail field
+//   FIELD_0, FIELD_2, FIELD_3  a number formatted "0", "0.00", "0.000"; FIELD_5 "0.00###"
+//   FIELD_d                  a date "dd.mm.yyyy"
+//   has_FIELD                true when the field is neither empty nor zero
+//   neg_FIELD, pos_FIELD     true for a negative, a positive number
+//   {{#slovom}}expr{{/slovom}}    an amount of leva in words
+//   {{#slovom1}}expr{{/slovom1}}  a number rounded to a whole, in words
+//   {{#fmt0}} {{#fmt2}} {{#fmt3}}  an arithmetic expression (+ - * / and brackets) formatted
+//   {{#fmt10}}               a number in ten digits with leading zeros (invoice numbers)
+//   {{watermark}}            0 none, 1 original, 2 copy; {{watermark_text}} "ОРИГИНАЛ" / "КОПИЕ"
+//   {{today}}                the date of printing
+//   <img name="picture1">    a picture object, filled by loadPicture
+//   <title>                  the report name, suggested for exported files
+// Page breaks: style="page-break-before: always"; a table's <thead> repeats on every page.
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    // A missing or unreadable file empties the report and gives false.
+    bool loadFromFile(const QString& path);
+    bool saveToFile(const QString& path) const;
+    void setTemplateText(const QString& text) { template_ = text; }
+    const QString& templateText() const { return template_; }
+
+    void setVariable(const QString& name, const QString& value) { variables_[name] = value; }
+    QString variable(const QString& name) const { return variables_.value(name); }
+    const QMap<QString, QString>& variables() const { return variables_; }
+
+    // Neither opened nor closed here: the caller positions them.
+    void setMaster(const DataSet* ds) { master_ = ds; }
+    void setDetail(const DataSet* ds) { detail_ = ds; }
+    const DataSet* master() const { return master_; }
+    const DataSet* detail() const { return detail_; }
+
+    void setWatermark(int value) { watermark_ = value; }
+    int watermark() const { return watermark_; }
+
+    // The names of the picture objects (<img name=...>) of the template.
+    QStringList pictureNames() const;
+    bool loadPicture(const QString& name, const QString& file);
+
+    // Set by the caller, else the title of the prepared report.
+    void setReportName(const QString& name) { reportName_ = name; }
+    QString reportName() const;
+
+    // The template filled in; a template error shows as the report's text.
+    QString renderHtml() const;
+    QString errorMessage() const { return error_; }
+    // Fills the template and lays out the pages.
+    void prepare();
+    const QTextDocument& document() const { return *doc_; }
+    int pageCount() const { return doc_->pageCount(); }
+
+    static QPageLayout pageLayout();  // A4 portrait, 10 mm margins
+    // Prints the prepared pages, scaled to the device's page.
+    void print(QPagedPaintDevice* device) const;
+    bool exportPdf(const QString& file) const;
+
+private:
+    QString template_;
+    QMap<QString, QString> variables_;
+    const DataSet* master_ = nullptr;
+    const DataSet* detail_ = nullptr;
+    int watermark_ = 0;
+    QHash<QString, QImage> pictures_;
+    QString reportName_;
+    mutable QString error_;
+    std::unique_ptr<QTextDocument> doc_;
+};
+
+// The arithmetic of the template functions: numbers, + - * / and brackets;
+// empty text is 0. Invalid text gives NaN.
+double evaluateExpression(const QString& text);

@@ -1,0 +1,45 @@
+#include "report_support.h"
+
+#include <QProcess>
+
+QString pdfText(const QString& file) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", file, "-"});
+    p.waitForFinished(-1);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+ReportTest::ReportTest() {
+    initGlobals(dir.filePath("zelvant"), {db.path()});
+    QDir(dir.path()).mkdir("frx");
+    const QDir source(QStringLiteral(ZELVANT_SOURCE_DIR "/frx"));
+    for (const QString& name : source.entryList({"zelvant.*"}, QDir::Files))
+        QFile::copy(source.filePath(name), QDir(dir.path()).filePath("frx/" + name));
+    defineDocDataSet(tblDoc);
+}
+
+void ReportTest::openDoc(int type, int number, int site) {
+    tblDoc.close();
+    tblDoc.setParam("PSKLID", site);
+    tblDoc.setParam("PTYPE", type);
+    tblDoc.setParam("PLODATE", QDate(2000, 1, 1));
+    tblDoc.setParam("PHIDATE", QDate::currentDate());
+    tblDoc.open();
+    ASSERT_TRUE(tblDoc.locate("DOCNUM", number)) << type << "/" << number;
+    defineItemDataSet(tblItem, tblDoc.value("ID").toInt());
+    tblItem.open();
+}
+
+void ReportTest::exec(const QString& sql, const QVariantList& params) {
+    ASSERT_TRUE(dm->ExecQuery(sql, true, params)) << sql.toStdString();
+}
+
+QString ReportTest::templatePath(int kind) const {
+    return QDir(dir.path()).filePath(QString("frx/zelvant.%1").arg(kind, 3, 10, QLatin1Char('0')));
+}
+
+void ReportTest::writeTemplate(int kind, const QString& text) const {
+    QFile f(templatePath(kind));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+#include "core/app_globals.h"
+#include "core/data_module.h"
+#include "core/dataset.h"
+#include "core/doc_dataset.h"
+#include "reports/print_ui.h"
+#include "scripted_prompter.h"
+#include "test_db.h"
+
+// The printer dialog answers from a queue (missing answers cancel); an
+// accepted print goes to the next PDF file of the folder.
+class ScriptedPrintUi : public PrintUi {
+public:
+    explicit ScriptedPrintUi(QString folder) : folder_(std::move(folder)) { setPrintUi(this); }
+    ~ScriptedPrintUi() override { setPrintUi(nullptr); }
+
+    std::deque<bool> printerAnswers;
+    QStringList printed;  // PDF files written by accepted prints
+    QString saveAnswer;   // the file chosen in the save dialog; empty cancels
+    QString suggested;    // what the save dialog was offered
+    QStringList opened;
+
+    bool choosePrinter(QPrinter& printer, QWidget*) override {
+        const bool accept = !printerAnswers.empty() && printerAnswers.front();
+        if (!printerAnswers.empty()) printerAnswers.pop_front();
+        if (!accept) return false;
+        const QString file = QDir(folder_).filePath(QString("print-%1.pdf").arg(printed.size()));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printed << file;
+        return true;
+    }
+    QString chooseSaveFile(QWidget*, const QString&, const QString& s, const QString&) override {
+        suggested = s;
+        return saveAnswer;
+    }
+    void openFile(const QString& path) override { opened << path; }
+
+private:
+    QString folder_;
+};
+
+// Works modal dialogs by script instead of the modal loop while it lives.
+struct ModalScript {
+    explicit ModalScript(ModalRunner runner) { setModalRunner(std::move(runner)); }
+    ~ModalScript() { setModalRunner(nullptr); }
+};
+
+// The text of a PDF file, pages separated by form feeds.
+QString pdfText(const QString& file);
+
+// A demo database, the program in a temporary folder with the templates of
+// the source tree beside it, and the document list and lines of a site.
+class ReportTest : public ::testing::Test {
+protected:
+    ReportTest();
+    // Positions tblDoc on the document of the type and number, its lines in tblItem.
+    void openDoc(int type, int number, int site = 1);
+    void exec(const QString& sql, const QVariantList& params = {});
+    QString templatePath(int kind) const;
+    void writeTemplate(int kind, const QString& text) const;
+
+    QTemporaryDir dir;
+    TestDb db{TestDb::Content::Demo};
+    std::unique_ptr<Tdm> dm = db.connect();
+    ScriptedPrompter prompts;
+    ScriptedPrintUi printer{dir.path()};
+    DataSet tblDoc{*dm}, tblItem{*dm};
+};

@@ -1,0 +1,206 @@
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include "report_support.h"
+#include "reports/form_text.h"
+#include "reports/report_designer.h"
+
+TEST(TemplateFileName, KindGivesTheExtension) {
+    initGlobals("/opt/yard/zelvant", {});
+    const std::pair<int, QString> cases[] = {
+        {7, "/opt/yard/frx/zelvant.007"},   {0, "/opt/yard/frx/zelvant.000"},
+        {222, "/opt/yard/frx/zelvant.222"}, {1005, "/opt/yard/frx/zelvant.1005"},
+        {-5, "/opt/yard/frx/zelvant.999"},  {-1005, "/opt/yard/frx/zelvant.999"},
+    };
+    for (const auto& [kind, path] : cases) EXPECT_EQ(TformText::TemplateFileName(kind), path);
+}
+
+class HostTest : public ReportTest {
+protected:
+    void SetUp() override { openDoc(1, 2); }  // a sale with an invoice number
+    // Runs the kind; the script works the shown host. Gives whether it was closed.
+    bool run(TformText& host, int kind, const std::function<void(TformText&)>& act) {
+        bool closed = false;
+        ModalScript script([&](QDialog& d) {
+            if (auto* designer = qobject_cast<TreportDesigner*>(&d)) {
+                designer->editor->setPlainText(designerText);
+                return 0;
+            }
+            d.show();
+            act(static_cast<TformText&>(d));
+            closed = !d.isVisible();
+            d.hide();
+            return d.result();
+        });
+        host.Execute(kind);
+        return closed;
+    }
+    QString designerText;
+};
+
+TEST_F(HostTest, CommonVariablesReachTheTemplateIntact) {
+    exec("UPDATE CONFIG SET VALUE1=? WHERE SECTION='whoami' AND KEYWORD='01'", {"Пего'с ООД"});
+    writeTemplate(7, "{{who1}}|{{who6a}}|{{who0}}|{{nam}}|{{adr}}|{{sklad}}");
+    const QString nam = dm->GetQueryResult("SELECT NAM FROM SKL WHERE ID=1", false).toString();
+    const QString adr = dm->GetQueryResult("SELECT ADR FROM SKL WHERE ID=1", false).toString();
+    TformText host(*dm, {1, &tblDoc, &tblItem});
+    run(host, 7, [](TformText&) {});
+    EXPECT_EQ(host.frxReport1.document().toPlainText(),
+              QStringList({"Пего'с ООД", "РИОСВ – Варна", "UBBSBGSF", nam, adr, nam + ", " + adr})
+                  .join('|'));
+
+    TformText unknownSite(*dm, {99, &tblDoc, &tblItem});
+    run(unknownSite, 7, [](TformText&) {});
+    EXPECT_TRUE(unknownSite.frxReport1.document().toPlainText().endsWith("|||, "));
+}
+
+TEST_F(HostTest, MissingTemplateShowsAnEmptyReportWithoutAMessage) {
+    TformText host(*dm, {1, &tblDoc, &tblItem});
+    run(host, 5, [](TformText&) {});
+    EXPECT_EQ(host.frxReport1.document().toPlainText(), "");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(HostTest, OriginalAndCopyOnlyForTheInvoice) {
+    for (int kind : {222, -222, 100}) {
+        TformText host(*dm, {1, &tblDoc, &tblItem});
+        run(host, kind, [](TformText&) {});
+        EXPECT_EQ(host.btnOrig->isVisible(), kind == 222) << kind;
+        EXPECT_EQ(host.btnCopy->isVisible(), kind == 222) << kind;
+        EXPECT_FALSE(host.btnDoc->isVisible() || host.btnXLS->isVisible() ||
+                     host.btnJpg->isVisible());
+    }
+    // A negative kind reads the 999 file but binds as its absolute value.
+    writeTemplate(999, "{{frxMaster.NINV}}");
+    TformText host(*dm, {1, &tblDoc, &tblItem});
+    run(host, -222, [](TformText&) {});
+    EXPECT_EQ(host.frxReport1.document().toPlainText(), "307");
+}
+
+TEST_F(HostTest, PrintedSignal) {
+    struct Case {
+        const char* name;
+        std::function<void(TformText&)> act;
+        bool printerAccepts;
+        int tag;
+        QString mark;  // printed on the page, when a page is printed
+        bool closes;
+    };
+    const Case cases[] = {
+        {"print, dialog cancelled", [](TformText& h) { h.btnPrint->trigger(); }, false, 1, "",
+         false},
+        {"print", [](TformText& h) { h.btnPrint->trigger(); }, true, 1, "", false},
+        {"original", [](TformText& h) { h.btnOrig->trigger(); }, true, 0, "ОРИГИНАЛ", false},
+        {"copy", [](TformText& h) { h.btnCopy->trigger(); }, true, 0, "КОПИЕ", false},
+        {"F5, dialog cancelled", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, false, 0,
+         "", true},
+        {"F5", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, true, 1, "", true},
+        {"Esc", [](TformText& h) { QTest::keyClick(&h, Qt::Key_Escape); }, true, 0, "", true},
+        {"Изход", [](TformText& h) { h.btnExit->trigger(); }, true, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.printed.clear();
+        printer.printerAnswers = {c.printerAccepts};
+        TformText host(*dm, {1, &tblDoc, &tblItem});
+        EXPECT_EQ(run(host, 222, c.act), c.closes);
+        EXPECT_EQ(host.Tag, c.tag);
+        EXPECT_EQ(host.watermark, 0);
+        EXPECT_FALSE(host.frxReport1.document().toPlainText().contains("ОРИГИНАЛ"));
+        if (!printer.printed.isEmpty()) {
+            const QString text = pdfText(printer.printed[0]);
+            EXPECT_TRUE(text.contains("ФАКТУРА"));
+            EXPECT_EQ(text.contains("ОРИГИНАЛ") || text.contains("КОПИЕ"), !c.mark.isEmpty());
+            if (!c.mark.isEmpty()) {
+                EXPECT_TRUE(text.contains(c.mark));
+            }
+        }
+    }
+}
+
+TEST_F(HostTest, SizeSwitchesWholePageAndPageWidth) {
+    TformText host(*dm, {1, &tblDoc, &tblItem});
+    run(host, 222, [](TformText& h) {
+        EXPECT_EQ(h.frxPreview1->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        h.btnSize->trigger();
+        EXPECT_EQ(h.frxPreview1->zoomMode(), QPrintPreviewWidget::FitInView);
+        h.btnSize->trigger();
+        EXPECT_EQ(h.frxPreview1->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_EQ(h.geometry().size(), QSize(screen.width(), screen.height() - 32));
+    });
+}
+
+TEST_F(HostTest, PdfSuggestsTheReportNameAndOpensTheFile) {
+    printer.saveAnswer = dir.filePath("invoice.pdf");
+    TformText host(*dm, {1, &tblDoc, &tblItem});
+    run(host, 222, [](TformText& h) { h.btnPDF->trigger(); });
+    EXPECT_TRUE(printer.suggested.endsWith(
+        QString("/Фактура № 0000000307 от %1.pdf")
+            .arg(tblDoc.value("DINV").toDateTime().toString("dd.MM.yyyy"))))
+        << printer.suggested.toStdString();
+    EXPECT_EQ(printer.opened, QStringList{printer.saveAnswer});
+    EXPECT_TRUE(pdfText(printer.saveAnswer).contains("Балкан Скрап ЕООД"));
+    EXPECT_EQ(host.Tag, 0);
+
+    printer.saveAnswer.clear();
+    printer.opened.clear();
+    TformText again(*dm, {1, &tblDoc, &tblItem});
+    run(again, 222, [](TformText& h) { h.btnPDF->trigger(); });
+    EXPECT_TRUE(printer.opened.isEmpty());
+}
+
+TEST_F(HostTest, DesignerOpensOnRightPressWithShiftAltCtrlAndSavesOnYes) {
+    writeTemplate(7, "<p>A</p>");
+    auto press = [](QWidget* w, Qt::KeyboardModifiers mods) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)),
+                      Qt::RightButton, Qt::RightButton, mods);
+        QApplication::sendEvent(w, &e);
+    };
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
+    designerText = "<p>B {{who5}}</p>";
+    struct Case {
+        Qt::KeyboardModifiers mods;
+        bool yes;
+        QStringList questions;
+        QString file;
+    };
+    const Case cases[] = {
+        {Qt::ShiftModifier | Qt::ControlModifier, true, {}, "<p>A</p>"},
+        {all, false, {"Save report ?"}, "<p>A</p>"},
+        {all, true, {"Save report ?"}, "<p>B {{who5}}</p>"},
+    };
+    for (const Case& c : cases) {
+        prompts.questions.clear();
+        prompts.confirmAnswers = {c.yes};
+        TformText host(*dm, {1, &tblDoc, &tblItem});
+        run(host, 7, [&](TformText& h) { press(h.ToolBar1, c.mods); });
+        EXPECT_EQ(prompts.questions, c.questions);
+        QFile f(templatePath(7));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), c.file);
+        if (!c.questions.isEmpty()) {  // the preview shows the design, saved or not
+            EXPECT_EQ(host.frxReport1.document().toPlainText(), "B Стоян Николаев Петков");
+        }
+    }
+}
+
+TEST_F(HostTest, ImportCopiesAFileAsTheTemplateOfAKind) {
+    const QString source = dir.filePath("new.html");
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<p>{{who1}}</p>");
+    f.close();
+    TformText host(*dm, {1, &tblDoc, &tblItem});
+    EXPECT_TRUE(host.ImportFromFile(8, source));
+    EXPECT_EQ(host.code, 8);
+    EXPECT_TRUE(QFile::exists(templatePath(8)));
+    EXPECT_FALSE(host.ImportFromFile(9, dir.filePath("none.html")));
+    EXPECT_FALSE(QFile::exists(templatePath(9)));
+}

@@ -1,0 +1,303 @@
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "report_support.h"
+#include "reports/form_text.h"
+#include "reports/print_DocIn.h"
+#include "shell/form_main.h"
+#include "widgets/grid_view.h"
+
+namespace {
+
+class FakeHost : public DocPrintHost {
+public:
+    FakeHost(Tdm& dm, DataSet& doc, DataSet& items) : dm_(dm), doc_(doc), items_(items) {}
+    Tdm& dm() override { return dm_; }
+    DataSet& doc() override { return doc_; }
+    int currentDocId() const override { return docId < 0 ? doc_.value("ID").toInt() : docId; }
+    DocView focusedView() const override { return view; }
+    ReportSources reportSources() const override { return {1, &doc_, &items_}; }
+
+    DocView view = DocView::Purchases;
+    int docId = -1;  // -1: the current row's
+
+private:
+    Tdm& dm_;
+    DataSet& doc_;
+    DataSet& items_;
+};
+
+using Button = QPushButton* (*)(TprintDocBase&);
+QPushButton* smetka(TprintDocBase& d) {
+    return static_cast<TprintDocIn&>(d).btnSmetka;
+}
+QPushButton* protokolIn(TprintDocBase& d) {
+    return static_cast<TprintDocIn&>(d).btnProtokol;
+}
+QPushButton* dogovorIn(TprintDocBase& d) {
+    return static_cast<TprintDocIn&>(d).btnDogovor;
+}
+QPushButton* obrabotka(TprintDocBase& d) {
+    return static_cast<TprintDocIn&>(d).btnObrabotka;
+}
+QPushButton* faktura(TprintDocBase& d) {
+    return static_cast<TprintDocOut&>(d).btnFaktura;
+}
+QPushButton* protokolOut(TprintDocBase& d) {
+    return static_cast<TprintDocOut&>(d).btnProtokol;
+}
+QPushButton* dogovorOut(TprintDocBase& d) {
+    return static_cast<TprintDocOut&>(d).btnDogovor;
+}
+QPushButton* deklaracia(TprintDocBase& d) {
+    return static_cast<TprintDocOut&>(d).btnDeklaracia;
+}
+
+const QString kProtocol =
+    "Документа е валиден само за юридически лица. Моля въведете номер на протокол.";
+
+}  // namespace
+
+class PrintDocTest : public ReportTest {
+protected:
+    std::unique_ptr<TprintDocBase> dialog(bool out) {
+        if (out) return std::make_unique<TprintDocOut>(host);
+        return std::make_unique<TprintDocIn>(host);
+    }
+    // Report hosts are worked by hostAct; the kinds they ran are kept.
+    ModalScript hosts{[this](QDialog& d) {
+        auto& h = static_cast<TformText&>(d);
+        EXPECT_EQ(frmText, &h);
+        kinds << h.code;
+        if (hostAct) hostAct(h);
+        return 0;
+    }};
+    int printedFlag() {
+        return dm->GetQueryResult("SELECT FPRINTED FROM DOC WHERE ID=?", true, {tblDoc.value("ID")})
+            .toInt();
+    }
+
+    FakeHost host{*dm, tblDoc, tblItem};
+    QList<int> kinds;
+    std::function<void(TformText&)> hostAct;
+};
+
+TEST_F(PrintDocTest, ChecksSayWhatIsMissingAndGiveThePage) {
+    struct Case {
+        bool out;
+        int type, number;
+        QString sql;
+        Button button;
+        QString message;
+        int page;
+    };
+    const Case cases[] = {
+        {false, 0, 1, "", protokolIn, kProtocol, 1},
+        {false, 0, 1, "", dogovorIn, "Не са попълнени всички атрибути на договора", 2},
+        {false, 0, 3, "UPDATE DOC SET DOG2=' ' WHERE ID=?", dogovorIn,
+         "Не са попълнени всички атрибути на договора", 2},
+        {false, 0, 1, "", obrabotka, "Създайте документ за обработка с номер и дата", 3},
+        {true, 1, 1, "UPDATE DOC SET NINV=NULL WHERE ID=?", faktura,
+         "Фактура без номер не може да бъде отпечатана", 1},
+        {true, 1, 1, "", protokolOut, kProtocol, 1},
+        {true, 1, 1, "UPDATE DOC SET DOG2=NULL WHERE ID=?", dogovorOut,
+         "Не са попълнени всички атрибути на договора", 2},
+        {true, 1, 1, "", deklaracia, "Декларация без номер не може да бъде отпечатана", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString() + " " + std::to_string(c.page));
+        openDoc(c.type, c.number);
+        if (!c.sql.isEmpty()) {
+            exec(c.sql, {tblDoc.value("ID")});
+            openDoc(c.type, c.number);
+        }
+        host.view = c.type == 1 ? DocView::Sales : DocView::Purchases;
+        prompts.messages.clear();
+        auto d = dialog(c.out);
+        EXPECT_EQ(d->Tag, -1);
+        c.button(*d)->click();
+        EXPECT_EQ(prompts.messages, QStringList{c.message});
+        EXPECT_EQ(d->Tag, c.page);
+        EXPECT_TRUE(kinds.isEmpty());
+    }
+}
+
+TEST_F(PrintDocTest, InvoiceAndDeclarationNeedTheSaleView) {
+    openDoc(1, 1);
+    host.view = DocView::Purchases;
+    auto d = dialog(true);
+    for (Button b : {faktura, deklaracia}) b(*d)->click();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(d->Tag, -1);
+    EXPECT_TRUE(kinds.isEmpty());
+}
+
+TEST_F(PrintDocTest, NothingWithoutACurrentDocument) {
+    openDoc(0, 1);
+    host.docId = 0;
+    auto in = dialog(false);
+    for (Button b : {smetka, protokolIn, dogovorIn, obrabotka}) b(*in)->click();
+    host.view = DocView::Sales;
+    auto out = dialog(true);
+    for (Button b : {faktura, protokolOut, dogovorOut, deklaracia}) b(*out)->click();
+    printSelectedDocument(host);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(kinds.isEmpty());
+    EXPECT_EQ(in->Tag, -1);
+    EXPECT_EQ(out->Tag, -1);
+}
+
+TEST_F(PrintDocTest, KindsByViewAndOnlyTheAccountIsMarked) {
+    const QString complete =
+        "UPDATE DOC SET FPRINTED=0, NPRO=4, NOFF=2, NINV=COALESCE(NINV, 9), NWAR=3, "
+        "DOG1='Отпадъци от черни метали', DOG2='10' WHERE ID=?";
+    struct Case {
+        bool out;
+        DocView view;
+        int type;
+        Button button;
+        int kind;
+        bool marks;
+    };
+    const DocView P = DocView::Purchases, S = DocView::Sales;
+    const Case cases[] = {
+        {false, P, 0, smetka, 100, true},     {false, P, 0, protokolIn, 81, false},
+        {false, P, 0, dogovorIn, 151, false}, {false, P, 0, obrabotka, 98, false},
+        {false, S, 1, smetka, 101, true},     {false, S, 1, protokolIn, 82, false},
+        {false, S, 1, dogovorIn, 152, false}, {true, S, 1, faktura, 222, false},
+        {true, S, 1, protokolOut, 82, false}, {true, S, 1, dogovorOut, 152, false},
+        {true, S, 1, deklaracia, 223, false}, {true, P, 0, protokolOut, 81, false},
+    };
+    hostAct = [](TformText& h) { h.btnPrint->trigger(); };  // Tag 1, printer dialog cancelled
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        openDoc(c.type, 3 - 2 * c.type);
+        exec(complete, {tblDoc.value("ID")});
+        openDoc(c.type, 3 - 2 * c.type);
+        host.view = c.view;
+        kinds.clear();
+        auto d = dialog(c.out);
+        c.button(*d)->click();
+        EXPECT_EQ(kinds, QList<int>{c.kind});
+        EXPECT_EQ(d->Tag, 0);
+        EXPECT_EQ(frmText, nullptr);
+        EXPECT_EQ(tblDoc.value("FPRINTED").toInt(), c.marks ? 1 : 0);
+        EXPECT_EQ(printedFlag(), c.marks ? 1 : 0);
+        EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    }
+}
+
+TEST_F(PrintDocTest, MarkedOnlyWhenTheHostPrinted) {
+    struct Case {
+        const char* name;
+        std::function<void(TformText&)> act;
+        bool printerAccepts;
+        int printed;
+    };
+    const Case cases[] = {
+        {"closed", [](TformText& h) { QTest::keyClick(&h, Qt::Key_Escape); }, true, 0},
+        {"F5 cancelled", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, false, 0},
+        {"original", [](TformText& h) { h.btnOrig->trigger(); }, true, 0},
+        {"F5", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDoc(0, 8);
+        exec("UPDATE DOC SET FPRINTED=0 WHERE ID=?", {tblDoc.value("ID")});
+        openDoc(0, 8);
+        printer.printerAnswers = {c.printerAccepts};
+        hostAct = c.act;
+        printSelectedDocument(host);
+        EXPECT_EQ(printedFlag(), c.printed);
+        EXPECT_EQ(db.connect()->GetQueryResult("SELECT FPRINTED FROM DOC WHERE ID=?", false,
+                                               {tblDoc.value("ID")}),
+                  c.printed);  // committed: another seat sees it
+    }
+}
+
+TEST_F(PrintDocTest, DialogTagAfterCloseAndEsc) {
+    openDoc(0, 1);
+    struct Case {
+        std::function<void(TprintDocBase&)> act;
+        int tag;
+    };
+    const Case cases[] = {
+        {[](TprintDocBase& d) { d.btnClose->click(); }, 0},
+        {[](TprintDocBase& d) { QTest::keyClick(&d, Qt::Key_Escape); }, -1},
+        {[](TprintDocBase& d) {
+             protokolIn(d)->click();  // fails: page 1
+             QTest::keyClick(&d, Qt::Key_Escape);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        auto d = dialog(false);
+        ModalScript script([&](QDialog& shown) {
+            shown.show();
+            c.act(static_cast<TprintDocBase&>(shown));
+            EXPECT_FALSE(shown.isVisible());
+            return 0;
+        });
+        EXPECT_EQ(d->showModalTag(), c.tag);
+    }
+}
+
+class MainPrintTest : public ReportTest {};
+
+TEST_F(MainPrintTest, F5PrintsTheSelectedDocumentAndMarksIt) {
+    TmainForm w(*dm);
+    auto* print = w.popDoc->findChild<QAction*>("mnuDocPrint1");
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->text(), "Напечатай избрания документ (ОЧЦМ)");
+    EXPECT_EQ(print->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_TRUE(print->isVisible() && print->isEnabled());
+    EXPECT_TRUE(w.cxDocsIn->actions().contains(print));
+    for (const char* name :
+         {"mnuDocPrint2", "mnuDocPrint3", "mnuDocPrint4", "mnuPrint5", "mnuPrint6"}) {
+        auto* a = w.popDoc->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->isVisible() || a->isEnabled()) << name;
+    }
+
+    QList<int> kinds;
+    std::function<void(TformText&)> act;
+    ModalScript script([&](QDialog& d) {
+        EXPECT_EQ(w.Tag, 1);  // busy while printing
+        auto& host = static_cast<TformText&>(d);
+        kinds << host.code;
+        EXPECT_EQ(host.frxReport1.master()->value("ID").toInt(), w.currentDocId());
+        act(host);
+        return 0;
+    });
+    ASSERT_EQ(w.tblDoc.value("DOCNUM").toInt(), 8);  // this week's, not printed
+    act = [](TformText& h) { QTest::keyClick(&h, Qt::Key_Escape); };
+    print->trigger();
+    EXPECT_EQ(w.tblDoc.value("FPRINTED").toInt(), 0);
+    act = [](TformText& h) { h.btnPrint->trigger(); };
+    print->trigger();
+    EXPECT_EQ(w.Tag, 0);
+    EXPECT_EQ(w.tblDoc.value("FPRINTED").toInt(), 1);
+    EXPECT_EQ(db.connect()->GetQueryResult("SELECT FPRINTED FROM DOC WHERE ID=?", false,
+                                           {w.currentDocId()}),
+              1);
+
+    w.cxDoc->setCurrentIndex(TmainForm::TabSales);
+    print->trigger();
+    EXPECT_EQ(kinds, QList<int>({100, 100, 101}));
+}
+
+TEST_F(MainPrintTest, PrintDialogOfTheTab) {
+    TmainForm w(*dm);
+    QStringList captions;
+    ModalScript script([&](QDialog& d) {
+        captions << d.windowTitle();
+        static_cast<TprintDocBase&>(d).btnClose->click();
+        return 0;
+    });
+    for (int type : {0, 1}) EXPECT_EQ(w.createPrintDialog(type)->show(), 0);
+    EXPECT_EQ(captions, QStringList({"Печат на документи [ПОКУПКИ ОЧЦМ]",
+                                     "Печат на документи [ПРОДАЖБИ ОЧЦМ]"}));
+}

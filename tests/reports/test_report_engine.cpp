@@ -1,0 +1,154 @@
+#include <QImage>
+#include <QProcess>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
+#include <cmath>
+
+#include "core/amount_in_words.h"
+#include "report_support.h"
+#include "reports/report.h"
+
+namespace {
+
+QString rendered(Report& r, const QString& text) {
+    r.setTemplateText(text);
+    r.prepare();
+    return r.document().toPlainText();
+}
+
+}  // namespace
+
+TEST(ReportEngine, FunctionsOfTheTemplates) {
+    struct Case {
+        QString tmpl;
+        int watermark;
+        QString text;
+    };
+    const Case cases[] = {
+        {"{{#slovom}}1005{{/slovom}}", 0, "хиляда и пет лева"},
+        {"{{#slovom}}-12.3{{/slovom}}", 0, "минус дванадесет лева и 30 ст."},
+        {"{{#slovom}}234.12 - 234.12 * 10 / 100{{/slovom}}", 0, "двеста и десет лева и 71 ст."},
+        {"{{#slovom1}}20.6{{/slovom1}}", 0, "двадесет и един"},
+        {"{{#slovom1}}1234{{/slovom1}}", 0, "хиляда двеста тридесет и четири"},
+        {"{{#fmt2}}2.675{{/fmt2}}|{{#fmt3}}(1 + 2) * 1.5{{/fmt3}}|{{#fmt0}}{{/fmt0}}", 0,
+         "2.68|4.500|0"},
+        {"{{#fmt10}}307{{/fmt10}}", 0, "0000000307"},
+        {"{{#fmt2}}1 +{{/fmt2}}.", 0, "."},
+        {"{{watermark}}[{{watermark_text}}]", 0, "0[]"},
+        {"{{watermark}}[{{watermark_text}}]", 1, "1[ОРИГИНАЛ]"},
+        {"{{watermark}}[{{watermark_text}}]{{#has_watermark}}!{{/has_watermark}}", 2, "2[КОПИЕ]!"},
+    };
+    Report r;
+    for (const Case& c : cases) {
+        r.setWatermark(c.watermark);
+        EXPECT_EQ(rendered(r, c.tmpl), c.text) << c.tmpl.toStdString();
+    }
+}
+
+TEST(ReportEngine, VariablesArePlainTextWithTheirLineBreaks) {
+    Report r;
+    r.setVariable("who1", "Пего'с & <Син> ООД");
+    r.setVariable("sobstvenik", "ФИРМА: А&#13;&#10;АДРЕС: Б");
+    r.setVariable("empty", " ");
+    EXPECT_EQ(rendered(r, "<p>{{who1}}</p><p>{{sobstvenik}}</p>{{^has_empty}}-{{/has_empty}}"),
+              "Пего'с & <Син> ООД\nФИРМА: А\nАДРЕС: Б\n-");
+}
+
+TEST(ReportEngine, MissingTemplateGivesAnEmptyReport) {
+    Report r;
+    r.setTemplateText("<p>old</p>");
+    EXPECT_FALSE(r.loadFromFile("/nonexistent/zelvant.100"));
+    r.prepare();
+    EXPECT_EQ(r.document().toPlainText(), "");
+    EXPECT_EQ(r.pageCount(), 1);
+}
+
+TEST(ReportEngine, TemplateErrorIsShownAsTheReport) {
+    Report r;
+    EXPECT_TRUE(rendered(r, "{{#frxDetail}}").contains("Unclosed section"));
+    EXPECT_FALSE(r.errorMessage().isEmpty());
+}
+
+TEST(ReportEngine, PictureObjectsTakeTheLoadedImage) {
+    QTemporaryDir dir;
+    const QString logo = dir.filePath("zelvant.jpg");
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(logo));
+    Report r;
+    r.setTemplateText("<p><img name=\"Picture1\" width=\"40\">a<img name=picture2>b</p>");
+    EXPECT_EQ(r.pictureNames(), QStringList({"Picture1", "picture2"}));
+    EXPECT_TRUE(r.loadPicture("Picture1", logo));
+    r.prepare();
+    const QString html = r.document().toHtml();
+    EXPECT_TRUE(html.contains("picture:Picture1"));
+    EXPECT_FALSE(html.contains("picture2"));  // no image and no source: left out
+    EXPECT_FALSE(
+        r.document().resource(QTextDocument::ImageResource, QUrl("picture:Picture1")).isNull());
+}
+
+TEST(ReportEngine, ReportNameIsTheTitleUnlessSet) {
+    Report r;
+    r.setVariable("n", "7");
+    rendered(r, "<html><head><title>Сметка № {{n}}</title></head><body>x</body></html>");
+    EXPECT_EQ(r.reportName(), "Сметка № 7");
+    r.setReportName("Списък");
+    EXPECT_EQ(r.reportName(), "Списък");
+}
+
+class ReportData : public ReportTest {};
+
+TEST_F(ReportData, MasterIsTheCurrentRowAndDetailEveryRow) {
+    openDoc(0, 2);
+    Report r;
+    r.setMaster(&tblDoc);
+    r.setDetail(&tblItem);
+    const QString text = rendered(
+        r,
+        "{{frxMaster.DOCNUM}} {{frxMaster.CNAME}} {{frxMaster.DOCDATE_d}} "
+        "{{#frxMaster.has_CISFIRMA}}firm{{/frxMaster.has_CISFIRMA}}"
+        "{{#frxDetail}}|{{_LINE}}:{{TEXT}}:{{QTY_3}}:{{TOT_2}}:{{frxMaster.DOCNUM}}{{/frxDetail}}"
+        "|{{frxDetailSum.QTY_3}}");
+    EXPECT_EQ(text,
+              QString("2 Мария Иванова Петрова %1 |1:Мед:12.400:%2:2|2:Месинг:7.800:%3:2|20.200")
+                  .arg(tblDoc.value("DOCDATE").toDate().toString("dd.MM.yyyy"),
+                       QString::number(tblItem.valueAt(0, "TOT").toDouble(), 'f', 2),
+                       QString::number(tblItem.valueAt(1, "TOT").toDouble(), 'f', 2)));
+    EXPECT_EQ(tblItem.currentRow(), 0);  // the detail rows are read, not walked
+
+    ASSERT_TRUE(tblDoc.locate("DOCNUM", 1));
+    EXPECT_TRUE(rendered(r, "{{frxMaster.CNAME}}").startsWith("Иван Петров Георгиев"));
+}
+
+TEST_F(ReportData, LongReportRepeatsTheTableHeaderOnEveryPage) {
+    openDoc(0, 1);
+    const QVariant doc = tblDoc.value("ID");
+    for (int i = 0; i < 200; ++i)
+        exec(
+            "INSERT INTO ITEM (DOCID, PLID, ALT, QTY, PRC, TOT) SELECT CAST(? AS INTEGER), ID, "
+            "TEXT, 1, 1, 1 FROM PL WHERE TEXT='Мед'",
+            {doc});
+    openDoc(0, 1);
+    Report r;
+    r.setMaster(&tblDoc);
+    r.setDetail(&tblItem);
+    QFile f(QString(ZELVANT_SOURCE_DIR) + "/frx/zelvant.100");
+    ASSERT_TRUE(r.loadFromFile(f.fileName()));
+    r.prepare();
+    EXPECT_GE(r.pageCount(), 4);
+    int headers = 0;
+    for (QTextFrame* frame : r.document().rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            headers = std::max(headers, table->format().headerRowCount());
+    EXPECT_EQ(headers, 1);
+    const QString pdf = dir.filePath("long.pdf");
+    ASSERT_TRUE(r.exportPdf(pdf));
+    QProcess::execute("pdftoppm", {"-png", "-r", "70", "-f", "2", "-l", "2", pdf,
+                                   QDir(ZELVANT_BUILD_DIR).filePath("report-100-long")});
+    const QStringList pages = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_TRUE(pages[2].contains("Вид на отпадъка"));
+    EXPECT_TRUE(pages.last().contains(
+        AmountInWords(std::round(tblDoc.value("SUMTOT").toDouble() * 90) / 100)));
+}
