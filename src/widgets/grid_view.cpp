@@ -1,5 +1,7 @@
 #include "widgets/grid_view.h"
 
+#include "widgets/cell_button_view.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -376,13 +378,11 @@ private:
 
 // ---------------------------------------------------------------------------
 
-class GridTreeView : public QTreeView {
+class GridTreeView : public CellButtonView {
 public:
-    explicit GridTreeView(GridView* grid) : QTreeView(grid), grid_(grid) {}
+    explicit GridTreeView(GridView* grid) : CellButtonView(grid), grid_(grid) {}
 
-    QPersistentModelIndex pressed;  // the cell whose button is held down
-
-    QRect buttonRect(const QModelIndex& index) const {
+    QRect buttonRect(const QModelIndex& index) const override {
         if (!index.isValid() || !grid_->model_ ||
             index.data(GridRowsModel::KindRole).toInt() != GridRowsModel::Data)
             return {};
@@ -395,6 +395,10 @@ public:
     }
 
 protected:
+    void buttonClicked(const QModelIndex& index) override {
+        grid_->runButton(grid_->dataSetRow(index.row()), index.column());
+    }
+
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
         QTreeView::currentChanged(current, previous);
         grid_->onViewCurrentChanged();
@@ -449,28 +453,6 @@ protected:
         QPainter p(viewport());
         p.setPen(palette().color(QPalette::Text));
         p.drawText(viewport()->rect(), Qt::AlignCenter, GridView::kEmptyText);
-    }
-
-    void mousePressEvent(QMouseEvent* e) override {
-        const QPoint pos = e->position().toPoint();
-        const QModelIndex index = indexAt(pos);
-        pressed = e->button() == Qt::LeftButton && buttonRect(index).contains(pos)
-                      ? QPersistentModelIndex(index)
-                      : QPersistentModelIndex();
-        QTreeView::mousePressEvent(e);
-        if (pressed.isValid()) viewport()->update();
-    }
-
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QTreeView::mouseReleaseEvent(e);
-        const QPersistentModelIndex was = pressed;
-        pressed = QPersistentModelIndex();
-        if (!was.isValid()) return;
-        viewport()->update();
-        const QPoint pos = e->position().toPoint();
-        const QModelIndex index = indexAt(pos);
-        if (index == was && buttonRect(index).contains(pos))
-            grid_->runButton(grid_->dataSetRow(index.row()), index.column());
     }
 
     void mouseDoubleClickEvent(QMouseEvent* e) override {

@@ -1,5 +1,7 @@
 #include "widgets/tree_list.h"
 
+#include "widgets/cell_button_view.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -46,13 +48,11 @@ public:
     }
 };
 
-class TreeListView : public QTreeView {
+class TreeListView : public CellButtonView {
 public:
-    explicit TreeListView(TreeList* tree) : QTreeView(tree), tree_(tree) {}
+    explicit TreeListView(TreeList* tree) : CellButtonView(tree), tree_(tree) {}
 
-    QPersistentModelIndex pressed;
-
-    QRect buttonRect(const QModelIndex& index) const {
+    QRect buttonRect(const QModelIndex& index) const override {
         if (!index.isValid() || !tree_->columns_.value(index.column()).onButton) return {};
         const QRect cell = visualRect(index);
         if (cell.isEmpty()) return {};
@@ -60,26 +60,8 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        const QPoint pos = e->position().toPoint();
-        const QModelIndex index = indexAt(pos);
-        pressed = e->button() == Qt::LeftButton && buttonRect(index).contains(pos)
-                      ? QPersistentModelIndex(index)
-                      : QPersistentModelIndex();
-        QTreeView::mousePressEvent(e);
-        if (pressed.isValid()) viewport()->update();
-    }
-
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QTreeView::mouseReleaseEvent(e);
-        const QPersistentModelIndex was = pressed;
-        pressed = QPersistentModelIndex();
-        if (!was.isValid()) return;
-        viewport()->update();
-        const QPoint pos = e->position().toPoint();
-        const QModelIndex index = indexAt(pos);
-        if (index == was && buttonRect(index).contains(pos))
-            tree_->runButton(tree_->idOf(index), index.column());
+    void buttonClicked(const QModelIndex& index) override {
+        tree_->runButton(tree_->idOf(index), index.column());
     }
 
     void mouseDoubleClickEvent(QMouseEvent* e) override {

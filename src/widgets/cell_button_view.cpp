@@ -1,0 +1,24 @@
+#include "widgets/cell_button_view.h"
+
+#include <QMouseEvent>
+
+void CellButtonView::mousePressEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    pressed = e->button() == Qt::LeftButton && buttonRect(index).contains(pos)
+                  ? QPersistentModelIndex(index)
+                  : QPersistentModelIndex();
+    QTreeView::mousePressEvent(e);
+    if (pressed.isValid()) viewport()->update();
+}
+
+void CellButtonView::mouseReleaseEvent(QMouseEvent* e) {
+    QTreeView::mouseReleaseEvent(e);
+    const QPersistentModelIndex was = pressed;
+    pressed = QPersistentModelIndex();
+    if (!was.isValid()) return;
+    viewport()->update();
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (index == was && buttonRect(index).contains(pos)) buttonClicked(index);
+}
