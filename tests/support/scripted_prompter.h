@@ -43,7 +43,7 @@ private:
     template <typename T>
     static T pop(std::deque<T>& q, T fallback) {
         if (q.empty()) return fallback;
-        T v = q.front();
+        T v = std::move(q.front());
         q.pop_front();
         return v;
     }
