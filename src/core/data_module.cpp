@@ -136,8 +136,10 @@ void Tdm::WriteLog(const QString& text) {
     QFile f(globals().logFileName);
     if (!f.open(QIODevice::Append | QIODevice::Text)) return;
     QTextStream out(&f);
-    out << QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) << ' '
-        << text << '\n';
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    out << locale.toString(now.date(), QLocale::ShortFormat) << ' '
+        << locale.toString(now.time(), QLocale::LongFormat) << ' ' << text << '\n';
 }
 
 QString Tdm::cfgLoadStr(const QString& section, const QString& key, const QString& def) {
@@ -240,7 +242,7 @@ double roundPrice5(double value) {
     return std::round(scaled) / 100000.0;
 }
 
-double Tdm::get_sell_price_bgl(int articleId) {
+double Tdm::get_sell_price_bgl(qint64 articleId) {
     auto price = [&](const char* column) {
         return GetQueryResult(QStringLiteral("SELECT FIRST 1 %1 FROM PL WHERE ID=?")
                                   .arg(QLatin1String(column)),

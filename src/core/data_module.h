@@ -54,7 +54,7 @@ public:
     std::optional<ListEntries> get_skl_list();
     double get_usd_ratio(const QDate& date);
     double get_eur_ratio(const QDate& date);
-    double get_sell_price_bgl(int articleId);
+    double get_sell_price_bgl(qint64 articleId);
 
     bool checkUsernamePassword(const QString& user, const QString& password);
 

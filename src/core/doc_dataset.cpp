@@ -97,19 +97,26 @@ void defineItemDataSet(DataSet& ds, int docId) {
 }
 
 void defineItemSumDataSet(DataSet& ds, const QList<qint64>& docIds) {
-    QStringList marks{":PDOC0"};
+    // The server takes at most 1 500 values in one IN list.
+    constexpr int kChunk = 1000;
+    QStringList lists, marks{":PDOC0"};
     ds.setParam("PDOC0", 0);  // no selection matches nothing
     for (int i = 0; i < docIds.size(); ++i) {
+        if (marks.size() == kChunk) {
+            lists << "I.DOCID IN (" + marks.join(", ") + ")";
+            marks.clear();
+        }
         marks << QStringLiteral(":PDOC%1").arg(i + 1);
         ds.setParam(QStringLiteral("PDOC%1").arg(i + 1), docIds[i]);
     }
+    lists << "I.DOCID IN (" + marks.join(", ") + ")";
     ds.setParam("PSUMMED", true);
     ds.setSelectSql(
         "SELECT 0 AS ID, 0 AS DOCID, I.PLID, I.ALT, P.TEXT, P.CODE1, P.TEXT1, P.MR, G.TEXT AS GRP, "
         "SUM(I.QTY) AS QTY, AVG(I.PRC) AS PRC, AVG(I.RAT) AS RAT, SUM(I.TOT) AS TOT "
         "FROM ITEM I JOIN PL P ON P.ID=I.PLID JOIN PL G ON G.ID=P.PID "
-        "WHERE I.VOID=0 AND I.DOCID IN (" +
-        marks.join(", ") + ") GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY P.TEXT");
+        "WHERE I.VOID=0 AND (" +
+        lists.join(" OR ") + ") GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY P.TEXT");
 }
 
 bool isItemSumDataSet(const DataSet& ds) {

@@ -104,7 +104,7 @@ DocFormBase::DocFormBase(Tdm& dm, DataSet& doc, int docType, const CounterpartyC
     cxTCER = comboBox("TCER", {});
     contract->addRow("ПРОИЗХОД ", cxTCER);
 
-    btnSearch = new QPushButton("Търсене (F5)", this);
+    btnSearch = block->btnSearch;
     btnPrint = new QPushButton("Печат", this);
     btnOK = new QPushButton("ОК", this);
     btnOK->setDefault(true);
@@ -115,7 +115,6 @@ DocFormBase::DocFormBase(Tdm& dm, DataSet& doc, int docType, const CounterpartyC
     buttons->addWidget(btnPrint);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
-    connect(btnSearch, &QPushButton::clicked, block, &CounterpartyBlock::search);
     connect(btnPrint, &QPushButton::clicked, this, [this] { finish(FormResult::Print); });
     connect(btnOK, &QPushButton::clicked, this, [this] { finish(FormResult::Ok); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -187,8 +186,9 @@ qint64 DocFormBase::nextNumber(const QString& field) const {
 
 void DocFormBase::proposeNumber(const QString& numberField, const QString& dateField,
                                 const QVariant& date) {
+    // A purchase proposes only into an empty box; a sale also replaces a 0.
     const QVariant current = field(numberField);
-    if (!current.isNull() && current.toLongLong() != 0) return;
+    if (!current.isNull() && (docType_ == 0 || current.toLongLong() != 0)) return;
     setField(numberField, nextNumber(numberField));
     setField(dateField, date);
 }

@@ -122,17 +122,21 @@ void DocLifecycle::mnuDocDelClick() {
     if (id <= 0) return;
     if (!prompter().confirm("Сигурен ли сте, че искате да ИЗТРИЕТЕ избрания документ ?")) return;
     // An empty link matches no row.
-    dm_.ExecQuery("UPDATE MPS SET DOCID=NULL WHERE ID=?", false,
-                  {tblDoc_.value("MPSID").isNull() ? 0 : tblDoc_.value("MPSID")});
-    dm_.ExecQuery("UPDATE EEO SET DOCID=NULL WHERE ID=?", false,
-                  {tblDoc_.value("EEOID").isNull() ? 0 : tblDoc_.value("EEOID")});
-    Busy busy(host_);
-    try {
-        tblDoc_.deleteRow();
-        dm_.commitRetaining();
-    } catch (const fb::DbError& e) {
-        report(e);
+    const QVariant mps = tblDoc_.value("MPSID").isNull() ? QVariant(0) : tblDoc_.value("MPSID");
+    const QVariant eeo = tblDoc_.value("EEOID").isNull() ? QVariant(0) : tblDoc_.value("EEOID");
+    {
+        Busy busy(host_);
+        try {
+            // The links go only together with the document, never without it.
+            tblDoc_.deleteRow();
+            dm_.ExecQuery("UPDATE MPS SET DOCID=NULL WHERE ID=?", false, {mps});
+            dm_.ExecQuery("UPDATE EEO SET DOCID=NULL WHERE ID=?", false, {eeo});
+            dm_.commitRetaining();
+        } catch (const fb::DbError& e) {
+            report(e);
+        }
     }
+    host_.loadDocLines(tblDoc_.value("ID").toInt(), true, -1);
 }
 
 void DocLifecycle::mnuDocAnulClick() {

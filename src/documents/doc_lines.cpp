@@ -71,7 +71,7 @@ bool DocLines::addArticleToDoc(qint64 articleId) {
         return false;
     double price = 0;
     try {
-        price = dm_.get_sell_price_bgl(int(articleId));
+        price = dm_.get_sell_price_bgl(articleId);
     } catch (const fb::DbError&) {
         price = 0;  // an unreadable price gives a line priced 0
     }

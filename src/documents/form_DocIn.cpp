@@ -67,6 +67,7 @@ TformDocIn::TformDocIn(Tdm& dm, DataSet& tblDoc, QWidget* parent)
         if (f == "CREGDDS") vatToggle();
     });
     connect(cxOsnovanie, &QComboBox::activated, this, &TformDocIn::basisChosen);
+    connect(block, &CounterpartyBlock::picked, this, &TformDocIn::vatRuleAfterPick);
     setPageFocus({block->cxNAME, cxNINV, cxDOG1, cxNOFF});
     searchOnF5({block->cxNAME, block->cxEGN, block->cxADR, cxDOCTEXT, block->cxIN, block->cxFIRM,
                 cxDOG1, cxDOG2, cxTCER, cxNOTE});
@@ -102,8 +103,16 @@ void TformDocIn::vatToggle() {
     setField("TAXRATE", 10);
 }
 
+void TformDocIn::vatRuleAfterPick() {
+    // The pick set "Регистриран ЗДДС"; the copied company data stays.
+    const bool vat = field("CREGDDS").toString() == "1";
+    setCompanyEnabled(vat, false);
+    if (vat) return;
+    setField("OSNOVANIE", QVariant());
+    setField("TAXRATE", 10);
+}
+
 void TformDocIn::basisChosen(int index) {
     if (index == 0) setField("TAXRATE", 10);
     if (index == 1) setField("TAXRATE", 0);
 }
-

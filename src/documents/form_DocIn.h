@@ -18,6 +18,7 @@ public:
     void companyToggle();
     void vatToggle();
     void basisChosen(int index);
+    void vatRuleAfterPick();
 
 protected:
     void applyOpeningRules() override;

@@ -106,12 +106,11 @@ TformDocOut::TformDocOut(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     });
     connect(binder, &DataBinder::edited, this, [this](const QString& f) {
         if (f == "CISFIRMA") companyToggle();
+        if (f == "OSNOVANIE") basisRule();
         if (f == "NWAR") declarationRule();
         if (f == "WARMARKA") makeChanged();
         if (f == "WARMODEL") modelChanged();
     });
-    connect(cxOsnovanie, &QComboBox::activated, this, [this] { basisRule(); });
-    connect(cxOsnovanie->lineEdit(), &QLineEdit::editingFinished, this, [this] { basisRule(); });
     connect(cxRegNo->lineEdit(), &QLineEdit::editingFinished, this, &TformDocOut::regNoValidated);
     connect(cxRegNo, &QComboBox::activated, this, &TformDocOut::regNoValidated);
     connect(tabs, &QTabWidget::currentChanged, this, [this](int page) {
@@ -204,4 +203,3 @@ void TformDocOut::regNoValidated() {
     setField("WARENGINE", engine);
     setField("WARMPSID", id);
 }
-

@@ -229,6 +229,8 @@ void TformText::btnExitClick() {
 }
 
 void TformText::f5Released() {
+    if (!f5Pressed_) return;
+    f5Pressed_ = false;
     if (printReport()) Tag = 1;
     close();
 }
@@ -243,8 +245,16 @@ void TformText::designReport() {
     prepareReport();
 }
 
+void TformText::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5 && !e->isAutoRepeat()) {
+        f5Pressed_ = true;
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TformText::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F5) {
+    if (e->key() == Qt::Key_F5 && !e->isAutoRepeat()) {
         f5Released();
         return;
     }
@@ -252,10 +262,15 @@ void TformText::keyReleaseEvent(QKeyEvent* e) {
 }
 
 bool TformText::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
-        f5Released();
-        return true;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F5 && !key->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress)
+                f5Pressed_ = true;
+            else
+                f5Released();
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == ToolBar1 || ToolBar1->isAncestorOf(qobject_cast<QWidget*>(watched)))) {

@@ -51,6 +51,7 @@ public:
     Tdm& dm() const { return dm_; }
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +61,8 @@ private:
     bool printReport();  // through the printer dialog; false when cancelled
     void printMarked(int mark);
     void f5Released();
+    // F5 counts only when pressed here: the F5 that opened the window is not ours.
+    bool f5Pressed_ = false;
 
     Tdm& dm_;
     ReportSources sources_;

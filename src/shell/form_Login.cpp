@@ -20,6 +20,7 @@ TformLogin::TformLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     boxUsername = new QLineEdit(globals().userName, this);
     boxPassword = new QLineEdit(this);
     boxPassword->setEchoMode(QLineEdit::Password);
+    boxPassword->setStyleSheet("lineedit-password-character: 42");  // '*'
     btnOK = new QPushButton("OK", this);
     btnOK->setDefault(true);
     btnCancel = new QPushButton("Cancel", this);

@@ -26,12 +26,12 @@
 #include "documents/doc_columns.h"
 #include "documents/doc_forms.h"
 #include "documents/form_search.h"
-#include "widgets/counterparty_block.h"
 #include "nomenclature/tree_columns.h"
 #include "shell/work_area_colors.h"
 #include "vehicles/mps_columns.h"
 #include "weee/eeo_columns.h"
 #include "widgets/combo_helpers.h"
+#include "widgets/counterparty_block.h"
 #include "widgets/grid_view.h"
 #include "widgets/tree_list.h"
 
@@ -415,6 +415,7 @@ void TmainForm::loadDocLines(int docId, bool force, qint64 focusLine) {
         else
             tblItem.open();
     } catch (const fb::DbError& e) {
+        currentDocId_ = 0;
         prompter().message(e.message());
         return;
     }
@@ -492,9 +493,12 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TmainForm::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    if (e->spontaneous()) return;  // restored from the task bar: stay where the operator left it
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->geometry();
-        setGeometry(r.left(), r.top(), r.width(), r.height() - 48);
+        const QSize frame = frameGeometry().size() - geometry().size();
+        move(r.topLeft());
+        resize(r.width() - frame.width(), r.height() - 48 - frame.height());
     }
 }
 

@@ -49,6 +49,7 @@ TEST_F(FirebirdTest, EveryColumnTypeAndNullRoundTrips) {
     fb::Statement sel(dm->tr(),
                       "SELECT DOCNUM, DOCDATE, DINV, TAXRATE, CREGDDS, CNAME, CFIRMA, ANUL, "
                       "DOCVOID, FPRINTED, CAST(1.25 AS NUMERIC(9,2)) AS SCALED, "
+                      "CAST(12.34 AS NUMERIC(18,2)) AS SCALED64, "
                       "CURRENT_TIME AS T FROM DOC WHERE ID=:ID");
     sel.bind("ID", id);
     sel.open();
@@ -64,6 +65,7 @@ TEST_F(FirebirdTest, EveryColumnTypeAndNullRoundTrips) {
     EXPECT_EQ(sel.value("DOCVOID").toInt(), 0);
     EXPECT_EQ(sel.value("FPRINTED").toInt(), 0);
     EXPECT_DOUBLE_EQ(sel.value("SCALED").toDouble(), 1.25);
+    EXPECT_EQ(sel.value("SCALED64").toDouble(), 12.34);  // the nearest double, exactly
     EXPECT_TRUE(sel.value("T").toTime().isValid());
     EXPECT_FALSE(sel.fetch());
 }

@@ -230,6 +230,7 @@ TEST_F(DocFormTest, SearchPickFillsTheSupplierAndTicksVatRegistration) {
     EXPECT_EQ(docs.value("CREGDDS").toString(), "1");
     EXPECT_EQ(docs.value("CIDCARDDATE").toDate(), QDate(2014, 3, 5));
     EXPECT_TRUE(docs.value("CISFIRMA").isNull());  // not copied on documents
+    EXPECT_TRUE(f.block->cxFIRM->isEnabled());     // registered for VAT: the company opens
     setCounterpartySearch({});
 }
 

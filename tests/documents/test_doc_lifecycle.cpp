@@ -199,6 +199,7 @@ TEST_F(DocLifecycleTest, DeletingAVehiclePurchaseClearsTheCertificateLink) {
     EXPECT_TRUE(dm->GetQueryResult("SELECT DOCID FROM MPS WHERE ID=5", false).isNull());
     EXPECT_EQ(count("DOCVOID=1"), 1);
     EXPECT_EQ(dm->GetQueryResult("SELECT DOCVOID FROM MPS WHERE ID=5", false).toInt(), 0);
+    EXPECT_EQ(host.linesOf, 0);  // the pane follows: no document is left
 }
 
 TEST_F(DocLifecycleTest, PrintLoopOpensTheAskedPageAndShowsTheDialogAgain) {

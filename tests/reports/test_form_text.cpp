@@ -98,9 +98,12 @@ TEST_F(HostTest, PrintedSignal) {
         {"print", [](TformText& h) { h.btnPrint->trigger(); }, true, 1, "", false},
         {"original", [](TformText& h) { h.btnOrig->trigger(); }, true, 0, "ОРИГИНАЛ", false},
         {"copy", [](TformText& h) { h.btnCopy->trigger(); }, true, 0, "КОПИЕ", false},
-        {"F5, dialog cancelled", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, false, 0,
+        {"F5, dialog cancelled", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, false, 0,
          "", true},
-        {"F5", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, true, 1, "", true},
+        {"F5", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, true, 1, "", true},
+        // The release of the F5 that opened the window is not a print.
+        {"F5 released only", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, true, 0, "",
+         false},
         {"Esc", [](TformText& h) { QTest::keyClick(&h, Qt::Key_Escape); }, true, 0, "", true},
         {"Изход", [](TformText& h) { h.btnExit->trigger(); }, true, 0, "", true},
     };

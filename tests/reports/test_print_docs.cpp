@@ -199,9 +199,9 @@ TEST_F(PrintDocTest, MarkedOnlyWhenTheHostPrinted) {
     };
     const Case cases[] = {
         {"closed", [](TformText& h) { QTest::keyClick(&h, Qt::Key_Escape); }, true, 0},
-        {"F5 cancelled", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, false, 0},
+        {"F5 cancelled", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, false, 0},
         {"original", [](TformText& h) { h.btnOrig->trigger(); }, true, 0},
-        {"F5", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, true, 1},
+        {"F5", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

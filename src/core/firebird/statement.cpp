@@ -326,7 +326,8 @@ void Statement::readRow() {
         }
         const char* p = buf + outMeta_->getOffset(st.w(), i);
         const int scale = outMeta_->getScale(st.w(), i);
-        const double factor = std::pow(10.0, scale);
+        // Dividing by a power of ten gives the nearest double (12.34, not 12.340000000000002).
+        const double divisor = std::pow(10.0, -scale);
         switch (outMeta_->getType(st.w(), i) & ~1u) {
             case SQL_VARYING:
                 row_[i] = fromWin1251(p + 2, load<ISC_USHORT>(p));
@@ -335,15 +336,15 @@ void Statement::readRow() {
                 row_[i] = fromWin1251(p, int(outMeta_->getLength(st.w(), i)));
                 break;
             case SQL_SHORT:
-                row_[i] = scale ? QVariant(load<ISC_SHORT>(p) * factor)
+                row_[i] = scale ? QVariant(load<ISC_SHORT>(p) / divisor)
                                 : QVariant(int(load<ISC_SHORT>(p)));
                 break;
             case SQL_LONG:
-                row_[i] =
-                    scale ? QVariant(load<ISC_LONG>(p) * factor) : QVariant(int(load<ISC_LONG>(p)));
+                row_[i] = scale ? QVariant(load<ISC_LONG>(p) / divisor)
+                                : QVariant(int(load<ISC_LONG>(p)));
                 break;
             case SQL_INT64:
-                row_[i] = scale ? QVariant(double(load<ISC_INT64>(p)) * factor)
+                row_[i] = scale ? QVariant(double(load<ISC_INT64>(p)) / divisor)
                                 : QVariant(qlonglong(load<ISC_INT64>(p)));
                 break;
             case SQL_DOUBLE:
