@@ -170,11 +170,13 @@ void TformText::prepareReport() {
 }
 
 bool TformText::printReport() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(Report::pageLayout());
-    printer.setDocName(frxReport1.reportName());
-    if (!printUi().choosePrinter(printer, this)) return false;
-    frxReport1.print(&printer);
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setPageLayout(Report::pageLayout());
+    }
+    printer_->setDocName(frxReport1.reportName());
+    if (!printUi().choosePrinter(*printer_, this)) return false;
+    frxReport1.print(printer_.get());
     return true;
 }
 

@@ -67,6 +67,7 @@ private:
     Tdm& dm_;
     ReportSources sources_;
     std::unique_ptr<QPrinter> previewPrinter_;
+    std::unique_ptr<QPrinter> printer_;  // the printer chosen stays for the next print
 };
 
 // The host of the print command that runs now; nullptr between commands.
