@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "core/app_globals.h"
+#include "documents/form_DocIn.h"
+#include "documents/form_item.h"
+#include "report_support.h"
+#include "reports/form_text.h"
+#include "shell/form_main.h"
+#include "widgets/binder.h"
+#include "widgets/counterparty_block.h"
+#include "widgets/db_editors.h"
+#include "widgets/grid_view.h"
+#include "widgets/tree_list.h"
+
+namespace {
+
+// Works the next modal form of the given class once its own loop runs.
+template <typename Form>
+void onNextModal(std::function<void(Form&)> work) {
+    QTimer::singleShot(0, [work] {
+        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        work(*form);
+    });
+}
+
+}  // namespace
+
+class PurchaseRoadTest : public ReportTest {};
+
+// The road of one purchase through the real window and forms: created with the
+// next number, a supplier typed, an article added and weighed, printed with F5.
+TEST_F(PurchaseRoadTest, CreateAddALinePrintAndMark) {
+    TmainForm w(*dm);
+    w.show();
+    const qint64 latest = dm->getLatestNDoc(w.siteId(), 0);
+
+    onNextModal<TformDocIn>([](TformDocIn& f) {
+        EXPECT_EQ(f.tabs->currentIndex(), 0);
+        f.binder->setField("CNAME", "Тодор Тестов");
+        f.btnOK->click();
+    });
+    w.docs().mnuDocAddClick();
+    ASSERT_EQ(w.tblDoc.value("DOCNUM").toLongLong(), latest + 1);
+    EXPECT_EQ(w.tblDoc.value("CNAME").toString(), "Тодор Тестов");
+    const int doc = w.tblDoc.value("ID").toInt();
+    EXPECT_EQ(w.currentDocId(), doc);
+    EXPECT_EQ(w.cxDocsIn->selectedCount(), 1);
+
+    const qint64 copper =
+        dm->GetQueryResult("SELECT ID FROM PL WHERE TEXT='Мед' AND LVL=3", false).toLongLong();
+    ASSERT_TRUE(w.cxTreeLeft->focusId(copper));
+    onNextModal<TformItem>([](TformItem& f) {
+        f.boxQty->selectAll();
+        QTest::keyClicks(f.boxQty, "12.5");
+        EXPECT_EQ(f.boxSum->text(), "177.50");
+        f.btnOK->click();
+    });
+    w.popupCustomPL->defaultAction()->trigger();
+    ASSERT_EQ(w.tblItem.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(w.tblItem.value("TOT").toDouble(), 177.5);
+    EXPECT_DOUBLE_EQ(w.tblDoc.value("SUMTOT").toDouble(), 177.5);
+
+    printer.printerAnswers = {true};
+    QString printedText;
+    ModalScript script([&](QDialog& d) {
+        auto& host = static_cast<TformText&>(d);
+        EXPECT_EQ(host.code, 100);
+        QTest::keyClick(&host, Qt::Key_F5);
+        return 0;
+    });
+    w.popDoc->findChild<QAction*>("mnuDocPrint1")->trigger();
+    ASSERT_EQ(printer.printed.size(), 1);
+    const QString text = pdfText(printer.printed[0]);
+    EXPECT_TRUE(text.contains("Тодор Тестов"));
+    // 10 % withheld from a private seller: 159.75 is paid out.
+    EXPECT_TRUE(text.contains("сто петдесет и девет лева и 75 ст.")) << text.toStdString();
+    EXPECT_EQ(db.connect()->GetQueryResult("SELECT FPRINTED FROM DOC WHERE ID=?", false, {doc}), 1);
+
+    // Printed: no more articles until it is unlocked.
+    w.popupCustomPL->defaultAction()->trigger();
+    EXPECT_TRUE(prompts.messages.contains(
+        "Този документ е вече отпечатан. Използвайте функцията \"Отключи\" за да го променяте"));
+    EXPECT_EQ(w.tblItem.rowCount(), 1);
+}
