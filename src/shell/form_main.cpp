@@ -27,6 +27,7 @@
 #include "documents/doc_forms.h"
 #include "documents/form_search.h"
 #include "nomenclature/tree_columns.h"
+#include "shell/form_whoami.h"
 #include "shell/work_area_colors.h"
 #include "vehicles/mps_columns.h"
 #include "weee/eeo_columns.h"
@@ -209,7 +210,14 @@ void TmainForm::buildMenus() {
     mnuExit = data->addAction("Изход");
     mnuExit->setShortcut(QKeySequence("Alt+X"));
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    for (QAction* a : {mnuSettings, mnuExport, mnuImport}) a->setEnabled(false);
+    for (QAction* a : {mnuExport, mnuImport}) a->setEnabled(false);
+    connect(mnuSettings, &QAction::triggered, this, [this] {
+        {
+            TformWhoAmI dialog(dm, this);
+            dialog.exec();
+        }
+        LoadSettings();
+    });
     connect(mnuCustomers, &QAction::triggered, this, [this] {
         TformSearch search(dm, this);
         search.Execute(QString());

@@ -1,0 +1,262 @@
+#include "shell/form_whoami.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/firebird/db_error.h"
+#include "core/firebird/statement.h"
+#include "core/password_hash.h"
+#include "core/prompter.h"
+#include "core/settings_table.h"
+#include "core/sql_literals.h"
+#include "widgets/combo_helpers.h"
+
+namespace {
+
+struct CompanyField {
+    const cfg::Key* key;
+    const char* caption;
+};
+
+const CompanyField kCompany[] = {
+    {&cfg::companyName, "НАИМЕНОВАНИЕ"},
+    {&cfg::companyId, "ИН"},
+    {&cfg::companyVat, "ИН ПО ЗДДС"},
+    {&cfg::companyAddress, "АДРЕС"},
+    {&cfg::companyMunicipality, "ОБЩИНА"},
+    {&cfg::companySettlement, "НАСЕЛЕНО МЯСТО"},
+    {&cfg::companyEkatte, "ЕКАТТЕ"},
+    {&cfg::companyMol, "МОЛ"},
+    {&cfg::permit, "РАЗРЕШЕНИЕ N:/ДАТА"},
+    {&cfg::permitIssuer, "ИЗДАДЕНО ОТ (РИОСВ...)"},
+    {&cfg::mainActivity, "ОПИСАНИЕ ОСН.ДЕЙН."},
+    {&cfg::documentIssuer, "ИЗДАЛ ДОКУМЕНТА"},
+    {&cfg::bank, "БАНКА"},
+    {&cfg::bankAccount, "БАНКОВА СМЕТКА"},
+    {&cfg::bankCode, "БАНКОВ КОД"},
+};
+
+struct ListTab {
+    const cfg::ListSection* list;
+    const char* caption;
+};
+
+const ListTab kLists[] = {{&cfg::wasteKinds, "Вид отпадъци"},
+                          {&cfg::origins, "Произход"},
+                          {&cfg::staff, "Персонал"},
+                          {&cfg::incomes, "Приходи"},
+                          {&cfg::expenses, "Разходи"}};
+
+QString loadProfile(Tdm& dm, const cfg::Key& k) {
+    return dm.cfgLoadStr(k.section, k.key, k.profileDefault);
+}
+
+}  // namespace
+
+TformWhoAmI::TformWhoAmI(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+    setWindowTitle("Настройки");
+    tabs = new QTabWidget(this);
+
+    auto* companyPage = new QWidget;
+    auto* companyForm = new QFormLayout(companyPage);
+    for (const CompanyField& f : kCompany) {
+        auto* box = new QLineEdit(companyPage);
+        company << box;
+        companyForm->addRow(f.caption, box);
+    }
+    boxSkl = new QComboBox(companyPage);
+    boxSklName = new QLineEdit(companyPage);
+    boxSklName->setMaxLength(32);
+    boxSklAdr = new QLineEdit(companyPage);
+    companyForm->addRow("СКЛАД", boxSkl);
+    companyForm->addRow("СКЛАД ИМЕ", boxSklName);
+    companyForm->addRow("СКЛАД АДРЕС", boxSklAdr);
+    tabs->addTab(companyPage, "Данни за фирмата");
+
+    for (const ListTab& t : kLists) {
+        auto* page = new QWidget;
+        auto* form = new QFormLayout(page);
+        QVector<QLineEdit*> boxes;
+        for (int i = 1; i <= 10; ++i) {
+            auto* box = new QLineEdit(page);
+            boxes << box;
+            form->addRow(QStringLiteral("Позиция #%1").arg(i), box);
+        }
+        lists << boxes;
+        tabs->addTab(page, t.caption);
+    }
+
+    auto* other = new QWidget;
+    auto* otherLayout = new QVBoxLayout(other);
+    auto* usersBox = new QGroupBox(" Потребители и пароли ", other);
+    auto* usersForm = new QFormLayout(usersBox);
+    cxDisabled = new QCheckBox("Разрешено е влизане без парола", usersBox);
+    usersForm->addRow(cxDisabled);
+    for (int i = 1; i <= 4; ++i) {
+        auto* user = new QLineEdit(usersBox);
+        auto* pass = new QLineEdit(usersBox);
+        pass->setEchoMode(QLineEdit::Password);
+        pass->installEventFilter(this);
+        users << user;
+        passwords << pass;
+        auto* row = new QHBoxLayout;
+        row->addWidget(user);
+        row->addWidget(pass);
+        usersForm->addRow(QStringLiteral("Потребител #%1").arg(i), row);
+    }
+    otherLayout->addWidget(usersBox);
+
+    auto* listBox = new QGroupBox(" Списък с документи ", other);
+    auto* listRow = new QHBoxLayout(listBox);
+    boxDaysBack = new QLineEdit(listBox);
+    listRow->addWidget(new QLabel("Показване на документите за последните", listBox));
+    listRow->addWidget(boxDaysBack);
+    listRow->addWidget(new QLabel("дни", listBox));
+    otherLayout->addWidget(listBox);
+
+    auto* defaultsBox = new QGroupBox(" По подразбиране ", other);
+    auto* defaultsRow = new QHBoxLayout(defaultsBox);
+    boxRpu = new QLineEdit(defaultsBox);
+    defaultsRow->addWidget(new QLabel("Лична карта издадена от ", defaultsBox));
+    defaultsRow->addWidget(boxRpu);
+    defaultsRow->addWidget(new QLabel("(напр. ОДМВР Варна)", defaultsBox));
+    otherLayout->addWidget(defaultsBox);
+
+    auto* nomenclatureBox = new QGroupBox(" Номенклатура ", other);
+    auto* nomenclatureRow = new QHBoxLayout(nomenclatureBox);
+    cxZuoCodes = new QCheckBox("Показване на кодовете от ЗУО", nomenclatureBox);
+    nomenclatureRow->addWidget(cxZuoCodes);
+    otherLayout->addWidget(nomenclatureBox);
+
+    // The dismantling template editor comes with the vehicles.
+    btnTemplate = new QPushButton("Шаблон за разкомплектоване на ИУМПС", other);
+    btnTemplate->setEnabled(false);
+    otherLayout->addWidget(btnTemplate);
+    otherLayout->addStretch();
+    tabs->addTab(other, "Други");
+
+    btnOK = new QPushButton("ОК", this);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton("Отказ", this);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(buttons);
+
+    loadAll();
+}
+
+void TformWhoAmI::loadAll() {
+    tabs->setCurrentIndex(0);
+    for (int i = 0; i < company.size(); ++i)
+        company[i]->setText(loadProfile(dm_, *kCompany[i].key));
+    fillComboWithIds(boxSkl, dm_.get_skl_list().value_or(ListEntries{}));
+    boxSkl->setCurrentIndex(boxSkl->findData(qlonglong(cfg::loadInt(dm_, cfg::defaultSite))));
+    try {
+        boxSklName->setText(dm_.GetQueryResult("select nam from skl where id=1", false).toString());
+        boxSklAdr->setText(dm_.GetQueryResult("select adr from skl where id=1", false).toString());
+    } catch (const fb::DbError& e) {
+        prompter().message(e.message());
+    }
+    for (int t = 0; t < lists.size(); ++t) {
+        const QStringList values = cfg::loadList(dm_, *kLists[t].list, cfg::ListUse::Profile);
+        for (int i = 0; i < 10; ++i) lists[t][i]->setText(values.value(i));
+    }
+    cxDisabled->setChecked(cfg::loadInt(dm_, cfg::securityDisabled) == 1);
+    for (int i = 0; i < 4; ++i) users[i]->setText(loadProfile(dm_, cfg::user(i + 1)));
+    loadPasswords();
+    boxDaysBack->setText(loadProfile(dm_, cfg::daysBack));
+    boxRpu->setText(loadProfile(dm_, cfg::idCardIssuer));
+    cxZuoCodes->setChecked(cfg::loadInt(dm_, cfg::showWasteCodes) == 1);
+}
+
+void TformWhoAmI::loadPasswords() {
+    for (int i = 0; i < 4; ++i) {
+        passwords[i]->setText(loadProfile(dm_, cfg::pass(i + 1)));
+        passwords[i]->setModified(false);
+    }
+}
+
+void TformWhoAmI::savePasswords() {
+    for (int i = 0; i < 4; ++i) {
+        const cfg::Key& key = cfg::pass(i + 1);
+        const QString text = passwords[i]->text();
+        // A box still holding what is stored keeps it; a new password is stored hashed.
+        const bool unchanged = text == loadProfile(dm_, key);
+        cfg::save(dm_, key, unchanged || text.isEmpty() ? text : hashPassword(text));
+    }
+}
+
+bool TformWhoAmI::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::FocusOut && box && passwords.contains(box) && box->isModified())
+        confirmPassword(box);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TformWhoAmI::confirmPassword(QLineEdit* box) {
+    const std::optional<QString> again =
+        prompter().input("Парола", "Моля потвърдете новата парола", QString(), true);
+    if (!again) return;  // the typed text stays and is saved with the rest
+    if (*again != box->text()) {
+        prompter().message("Паролите не съвпадат");
+    } else {
+        savePasswords();
+        prompter().message("Паролата ще е в сила при следващото влизане в програмата");
+    }
+    loadPasswords();
+}
+
+void TformWhoAmI::saveAll() {
+    try {
+        for (int i = 0; i < company.size(); ++i)
+            cfg::save(dm_, *kCompany[i].key, company[i]->text());
+        cfg::save(dm_, cfg::defaultSite, QString::number(ComboSelectedID(boxSkl)));
+        for (const auto& [column, box] :
+             {std::pair{"NAM", boxSklName}, std::pair{"ADR", boxSklAdr}}) {
+            fb::Statement q(dm_.tr(), QStringLiteral("update skl set %1=? where id=1").arg(column));
+            q.bindAll({SqlClean(box->text())});
+            q.execute();
+            dm_.commitRetaining();
+        }
+        for (int t = 0; t < lists.size(); ++t) {
+            QStringList values;
+            for (QLineEdit* box : lists[t]) values << box->text();
+            cfg::saveList(dm_, *kLists[t].list, values);
+        }
+        cfg::save(dm_, cfg::securityDisabled, cxDisabled->isChecked() ? "1" : "0");
+        for (int i = 0; i < 4; ++i) cfg::save(dm_, cfg::user(i + 1), users[i]->text());
+        savePasswords();
+        cfg::save(dm_, cfg::showWasteCodes, cxZuoCodes->isChecked() ? "1" : "0");
+        cfg::save(dm_, cfg::idCardIssuer, boxRpu->text());
+        bool whole = false;
+        const int days = boxDaysBack->text().trimmed().toInt(&whole);
+        cfg::save(dm_, cfg::daysBack, QString::number(whole ? days : 100));
+    } catch (const fb::DbError& e) {
+        prompter().message(e.message());
+    }
+}
+
+void TformWhoAmI::done(int result) {
+    // "ОК", "Отказ" and the close box all keep what is on the screen.
+    if (!saved_) {
+        saved_ = true;
+        saveAll();
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "core/password_hash.h"
+#include "scripted_prompter.h"
+#include "shell/form_whoami.h"
+#include "test_db.h"
+
+class WhoAmITest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dm->ExecQuery(
+            "INSERT INTO SKL (ID, NAM, ADR) VALUES (1, 'Варна', 'Промишлена зона')", true));
+        ASSERT_TRUE(dm->ExecQuery("INSERT INTO SKL (ID, NAM) VALUES (2, 'Девня')", true));
+    }
+    TestDb db;
+    std::unique_ptr<Tdm> dm = db.connect();
+    ScriptedPrompter prompts;
+};
+
+TEST_F(WhoAmITest, EmptyConfigShowsDefaultsAndCancelStoresThem) {
+    {
+        TformWhoAmI f(*dm);
+        EXPECT_EQ(f.tabs->count(), 7);
+        EXPECT_EQ(f.tabs->currentIndex(), 0);
+        EXPECT_EQ(f.lists[0][0]->text(), "Вид отпадъци 1");
+        EXPECT_EQ(f.lists[2][9]->text(), "Служител 10");
+        EXPECT_EQ(f.lists[4][1]->text(), "Разход 2");
+        EXPECT_EQ(f.users[0]->text(), "admin");
+        EXPECT_EQ(f.users[1]->text(), "user");
+        EXPECT_EQ(f.users[2]->text(), "");
+        EXPECT_TRUE(f.cxDisabled->isChecked());
+        EXPECT_EQ(f.boxDaysBack->text(), "100");
+        EXPECT_EQ(f.boxRpu->text(), "МВР");
+        EXPECT_EQ(f.boxSkl->currentIndex(), -1);
+        EXPECT_EQ(f.boxSklName->text(), "Варна");
+        f.company[0]->setText("Метал 'Юг' ООД");
+        f.boxSkl->setCurrentIndex(1);
+        f.boxSklName->setText("Варна - Запад");
+        f.cxDisabled->setChecked(false);  // from now on the user list is checked
+        f.reject();
+    }
+    EXPECT_EQ(dm->cfgLoadStr("ВИД_ОТПАДЪЦИ", "0", "x"), "Вид отпадъци 1");
+    EXPECT_EQ(dm->cfgLoadStr("whoami", "01", ""), "Метал \"Юг\" ООД");
+    EXPECT_EQ(dm->cfgLoadInt("whoami", "11", 0), 2);
+    EXPECT_EQ(dm->GetQueryResult("SELECT NAM FROM SKL WHERE ID=1", false).toString(),
+              "Варна - Запад");
+    EXPECT_TRUE(dm->checkUsernamePassword("user", ""));
+    EXPECT_FALSE(dm->checkUsernamePassword("someone", ""));
+}
+
+TEST_F(WhoAmITest, NewPasswordIsConfirmedAndStoredHashed) {
+    TformWhoAmI f(*dm);
+    f.passwords[0]->setText("тайна");
+    f.passwords[0]->setModified(true);
+    prompts.inputAnswers = {QString("друга")};
+    f.confirmPassword(f.passwords[0]);
+    EXPECT_EQ(prompts.messages, QStringList{"Паролите не съвпадат"});
+    EXPECT_EQ(f.passwords[0]->text(), "");  // the stored one again
+
+    f.passwords[0]->setText("тайна");
+    prompts.inputAnswers = {QString("тайна")};
+    f.confirmPassword(f.passwords[0]);
+    EXPECT_EQ(prompts.messages.last(), "Паролата ще е в сила при следващото влизане в програмата");
+    const QString stored = dm->cfgLoadStr("security", "pass1", "");
+    EXPECT_TRUE(isPasswordHash(stored));
+    EXPECT_EQ(f.passwords[0]->text(), stored);
+    dm->cfgSaveInt("security", "disabled", 0);
+    EXPECT_TRUE(dm->checkUsernamePassword("admin", "тайна"));
+    EXPECT_FALSE(dm->checkUsernamePassword("admin", "друга"));
+
+    f.boxDaysBack->setText("abc");
+    f.accept();  // the unchanged hash stays as it is
+    EXPECT_EQ(dm->cfgLoadStr("security", "pass1", ""), stored);
+    EXPECT_EQ(dm->cfgLoadInt("main", "daysback", 0), 100);
+}
