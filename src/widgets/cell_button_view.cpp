@@ -1,5 +1,6 @@
 #include "widgets/cell_button_view.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 
 void CellButtonView::mousePressEvent(QMouseEvent* e) {
@@ -21,4 +22,22 @@ void CellButtonView::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     const QModelIndex index = indexAt(pos);
     if (index == was && buttonRect(index).contains(pos)) buttonClicked(index);
+}
+
+QMetaObject::Connection attachContextMenu(QWidget* host, QAbstractItemView* view, QMenu* menu,
+                                          const QMetaObject::Connection& previous) {
+    QObject::disconnect(previous);
+    if (!menu) {
+        view->setContextMenuPolicy(Qt::NoContextMenu);
+        return {};
+    }
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QAction* a : menu->actions()) {
+        if (a->shortcut().isEmpty()) continue;
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        host->addAction(a);
+    }
+    return QObject::connect(
+        view, &QWidget::customContextMenuRequested, menu,
+        [view, menu](const QPoint& pos) { menu->popup(view->viewport()->mapToGlobal(pos)); });
 }

@@ -439,20 +439,7 @@ void TreeList::runButton(qint64 id, int column) {
 }
 
 void TreeList::setContextMenu(QMenu* menu) {
-    disconnect(menuConnection_);
-    if (!menu) {
-        view_->setContextMenuPolicy(Qt::NoContextMenu);
-        return;
-    }
-    view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    menuConnection_ = connect(
-        view_, &QWidget::customContextMenuRequested, menu,
-        [this, menu](const QPoint& pos) { menu->popup(view_->viewport()->mapToGlobal(pos)); });
-    for (QAction* a : menu->actions()) {
-        if (a->shortcut().isEmpty()) continue;
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
+    menuConnection_ = attachContextMenu(this, view_, menu, menuConnection_);
 }
 
 void TreeList::setWorkAreaColor(const QColor& color) {

@@ -14,6 +14,7 @@
 #include "core/doc_dataset.h"
 #include "documents/form_DocIn.h"
 #include "documents/form_DocOut.h"
+#include "driven_dialog.h"
 #include "scripted_prompter.h"
 #include "test_db.h"
 #include "widgets/binder.h"
@@ -31,11 +32,9 @@ public:
 
 protected:
     int showModal() override {
-        this->show();
-        QApplication::processEvents();
-        if (operate) operate(*this);
-        if (this->isVisible()) this->reject();
-        return this->result();
+        return driveShown(*this, [this] {
+            if (operate) operate(*this);
+        });
     }
 };
 

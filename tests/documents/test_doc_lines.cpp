@@ -9,6 +9,7 @@
 #include "core/doc_dataset.h"
 #include "documents/doc_lines.h"
 #include "documents/form_item.h"
+#include "driven_dialog.h"
 #include "scripted_prompter.h"
 #include "test_db.h"
 #include "widgets/db_editors.h"
@@ -51,13 +52,9 @@ public:
 
 protected:
     int showModal() override {
-        setResult(QDialog::Rejected);
-        show();
-        activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
-        if (operate) operate(*this);
-        if (isVisible()) hide();
-        return result();
+        return driveShown(*this, [this] {
+            if (operate) operate(*this);
+        });
     }
 };
 

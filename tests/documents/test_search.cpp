@@ -12,6 +12,7 @@
 #include "core/counterparty.h"
 #include "core/dataset.h"
 #include "documents/form_search.h"
+#include "driven_dialog.h"
 #include "scripted_prompter.h"
 #include "test_db.h"
 #include "widgets/grid_view.h"
@@ -21,7 +22,6 @@ static void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace {
-
 
 // The search window with its modal loop replaced by a script that works the
 // shown window as the operator would; the window's own result is returned.
@@ -33,13 +33,10 @@ public:
 
 protected:
     int showModal() override {
-        setResult(QDialog::Rejected);
-        show();
-        activateWindow();
-        shown = QTest::qWaitForWindowActive(this);
-        if (operate) operate(*this);
-        if (isVisible()) hide();
-        return result();
+        shown = true;
+        return driveShown(*this, [this] {
+            if (operate) operate(*this);
+        });
     }
 };
 

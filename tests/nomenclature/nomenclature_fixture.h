@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/dataset.h"
+#include "driven_dialog.h"
 #include "nomenclature/form_element_editor.h"
 #include "scripted_prompter.h"
 #include "test_db.h"
@@ -67,12 +68,8 @@ public:
 
 protected:
     int showModal() override {
-        setResult(QDialog::Rejected);
-        show();
-        activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
-        if (operate) operate(*this);
-        if (isVisible()) hide();
-        return result();
+        return driveShown(*this, [this] {
+            if (operate) operate(*this);
+        });
     }
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <memory>
 
 #include "core/data_module.h"
