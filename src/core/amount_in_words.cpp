@@ -34,12 +34,23 @@ constexpr ScaleWords kScales[5] = {
     {u"един трилиона", u"един трилион", u"два трилиона", u"трилиона"},
 };
 
+// The units of the last group that agree with a neuter noun ("едно евро", "две евро").
+constexpr QStringView kNeuterOne = u"едно";
+constexpr QStringView kNeuterTwo = u"две";
+
 constexpr int kMaxGroups = 5;
 constexpr int kMaxDigits = 3 * kMaxGroups;
 
+QStringView unitWord(int u, Gender gender) {
+    if (gender == Gender::Neuter && u == 1) return kNeuterOne;
+    if (gender == Gender::Neuter && u == 2) return kNeuterTwo;
+    return kUnits[u];
+}
+
 // Words of one group of three digits; empty for 000. In groups above the units a one or a two
-// is said by the scale word itself ("хиляда", "две хиляди").
-QString groupInWords(int h, int t, int u, int g) {
+// is said by the scale word itself ("хиляда", "две хиляди"); in the last group the units
+// agree with the counted noun.
+QString groupInWords(int h, int t, int u, int g, Gender gender) {
     QString w;
     if (h == 0 && t == 0 && u == 0) return w;
     const bool scaleSaysUnit = g > 0 && (u == 1 || u == 2);
@@ -57,14 +68,14 @@ QString groupInWords(int h, int t, int u, int g) {
     }
 
     if (t == 0) {
-        if (!scaleSaysUnit) w += kUnits[u];
+        if (!scaleSaysUnit) w += g == 0 ? unitWord(u, gender) : kUnits[u];
     } else if (t == 1) {
         w += kTeens[u];
     } else {
         w += kTens[t];
         if (u > 0) {
             w += u" и ";
-            if (!scaleSaysUnit) w += kUnits[u];
+            if (!scaleSaysUnit) w += g == 0 ? unitWord(u, gender) : kUnits[u];
         }
     }
 
@@ -82,7 +93,7 @@ QString groupInWords(int h, int t, int u, int g) {
 }
 
 // `digits` holds a whole number without leading zeros ("0" for zero).
-QString digitsInWords(const QString& digits) {
+QString digitsInWords(const QString& digits, Gender gender) {
     if (digits == u"0") return kUnits[0].toString();
     // No scale word exists for 10^15 and up; the digits are still a true statement of the amount.
     if (digits.size() > kMaxDigits) return digits;
@@ -98,7 +109,7 @@ QString digitsInWords(const QString& digits) {
     QString result;
     for (int g = 0; g <= top; ++g) {
         const int h = groups[g] / 100, t = groups[g] / 10 % 10, u = groups[g] % 10;
-        QString w = groupInWords(h, t, u, g);
+        QString w = groupInWords(h, t, u, g, gender);
         if (w.isEmpty()) continue;
         if (!result.isEmpty()) {
             w += u' ';
@@ -149,15 +160,15 @@ QString incremented(QString digits) {
 
 }  // namespace
 
-QString NumberInWords(const QString& text) {
+QString NumberInWords(const QString& text, Gender gender) {
     bool negative = false;
     QString whole;
     if (!parseWholePart(text.trimmed(), &negative, &whole)) return {};
-    const QString words = digitsInWords(whole);
+    const QString words = digitsInWords(whole, gender);
     return negative && whole != u"0" ? QStringLiteral("минус ") + words : words;
 }
 
-QString AmountInWords(double x) {
+QString AmountInWords(double x, const MoneyNames& names) {
     if (!std::isfinite(x)) return {};
 
     // Round the shortest decimal form, i.e. what was typed, half up: 1.005 is one lev and one
@@ -176,9 +187,14 @@ QString AmountInWords(double x) {
         whole = incremented(whole);
     }
 
-    QString result = digitsInWords(whole) + QStringLiteral(" лева");
-    if (cents != 0) result += QStringLiteral(" и %1 ст.").arg(cents, 2, 10, QLatin1Char('0'));
+    QString result = digitsInWords(whole, names.gender) + u' ' + names.units;
+    if (cents != 0)
+        result += QStringLiteral(" и %1 %2").arg(cents, 2, 10, QLatin1Char('0')).arg(names.cents);
     // A negative amount that rounds to nothing is plain "нула лева".
     if (x < 0 && (cents != 0 || whole != u"0")) result.prepend(u"минус ");
     return result;
+}
+
+QString AmountInWords(double x) {
+    return AmountInWords(x, {QStringLiteral("лева"), QStringLiteral("ст."), Gender::Masculine});
 }

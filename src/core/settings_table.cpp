@@ -57,7 +57,7 @@ const std::vector<const Key*>& allKeys() {
                              &bank,           &bankAccount,         &bankCode,
                              &defaultSite,    &workAreaColor,       &showWasteCodes,
                              &daysBack,       &idCardIssuer,        &taxCash,
-                             &taxWeee,        &taxVehicles})
+                             &taxWeee,        &taxVehicles,         &euroFrom})
             v.push_back(k);
         return v;
     }();

@@ -56,6 +56,8 @@ inline const Key idCardIssuer{"default", "RPU", Type::Text, "", "МВР"};
 inline const Key taxCash{"tax", "KK", Type::Int, "0", "0"};
 inline const Key taxWeee{"tax", "EEO", Type::Int, "0", "0"};
 inline const Key taxVehicles{"tax", "mps", Type::Int, "0", "0"};
+// Currency of account: euro from this date ("dd.mm.yyyy"); empty keeps the leva.
+inline const Key euroFrom{"main", "eurofrom", Type::Text, "01.01.2026", "01.01.2026"};
 
 const std::vector<const Key*>& allKeys();
 
