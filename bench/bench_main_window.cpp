@@ -1,5 +1,6 @@
 // The main window on a generated database: from the login to the window shown,
-// and the reload of a tab.
+// and the reload of a tab, the purchase tab beside the bare statement of its
+// list and beside its data set alone (the rest is the grid's own cost).
 //
 //   ZELVANT_BENCH_DB=/path/big.fdb zelvant_bench_window
 
@@ -12,8 +13,12 @@
 #include <memory>
 
 #include "core/data_module.h"
+#include "core/dataset.h"
+#include "core/doc_dataset.h"
 #include "core/prompter.h"
 #include "generator.h"
+#include "ratios.h"
+#include "raw_query.h"
 #include "shell/form_main.h"
 #include "shell/qt_prompter.h"
 #include "widgets/grid_view.h"
@@ -47,6 +52,38 @@ void MainWindow_ReloadTab(benchmark::State& state) {
     state.counters["rows"] = w.activeView()->dataSet()->rowCount();
 }
 
+// The purchase list of the window's site and days, as reloadList opens it.
+struct PurchaseList {
+    Tdm dm;
+    QHash<QString, QVariant> params;
+    PurchaseList() {
+        dm.tryOpenDatabase(g_path);
+        TmainForm w(dm);
+        params = {{"PSKLID", w.siteId()},
+                  {"PTYPE", 0},
+                  {"PLODATE", w.listDateFrom.date()},
+                  {"PHIDATE", w.listDateTo.date()}};
+    }
+};
+
+void MainWindow_ListDataSet(benchmark::State& state) {
+    PurchaseList list;
+    DataSet ds(list.dm);
+    defineDocDataSet(ds);
+    for (const auto& [k, v] : list.params.asKeyValueRange()) ds.setParam(k, v);
+    for (auto _ : state) ds.open();
+    state.counters["rows"] = ds.rowCount();
+}
+
+void MainWindow_ListBare(benchmark::State& state) {
+    PurchaseList list;
+    DataSet ds(list.dm);
+    defineDocDataSet(ds);
+    qint64 rows = 0;
+    for (auto _ : state) rows = runRaw(list.dm, ds.selectSql(), list.params);
+    state.counters["rows"] = double(rows);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +106,12 @@ int main(int argc, char** argv) {
         ->DenseRange(0, 4)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
+    for (auto* b : {benchmark::RegisterBenchmark("MainWindow/ListDataSet", MainWindow_ListDataSet),
+                    benchmark::RegisterBenchmark("MainWindow/ListBare", MainWindow_ListBare)})
+        b->Unit(benchmark::kMillisecond)->UseRealTime();
+    RatioReporter reporter({{"MainWindow/ReloadTab/tab:0", "MainWindow/ListBare"},
+                            {"MainWindow/ListDataSet", "MainWindow/ListBare"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     setPrompter(nullptr);
     return 0;
 }

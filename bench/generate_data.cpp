@@ -1,5 +1,8 @@
 // zelvant_generate PATH [--documents N] [--lines N] [--articles N] [--sites N] [--years N]
 //
+// Without --documents and --lines the size follows the years (10 000 documents
+// and 100 000 lines a year).
+//
 // Creates a Zelvant database at PATH and fills it with generated data of
 // realistic shape, for benchmarks and for trying the program on a large yard.
 
@@ -18,7 +21,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: zelvant_generate PATH [--documents N] [--lines N] [--articles N] "
                  "[--sites N] [--years N] [--seed N]\n"
-                 "defaults: 100000 documents, 1000000 lines, 5000 articles, 3 sites, 10 years\n");
+                 "defaults: 3 sites, 10 years, 5000 articles, 10000 documents and 100000 lines a "
+                 "year\n");
     return 2;
 }
 

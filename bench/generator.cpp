@@ -312,6 +312,8 @@ public:
     Generator(Tdm& dm, const GeneratorOptions& o,
               const std::function<void(const QString&)>& progress)
         : dm_(dm), o_(o), r_(o.seed), progress_(progress) {
+        o_.documents = o.documentCount();
+        o_.lines = o.lineCount();
         today_ = QDate::currentDate();
         start_ = today_.addYears(-o.years).addDays(1);
         days_ = int(start_.daysTo(today_)) + 1;
@@ -981,6 +983,10 @@ GeneratorCounts generateDatabase(const QString& path, const GeneratorOptions& op
     if (!dm.tryOpenDatabase(absolute)) throw std::runtime_error("cannot open the new database");
     Generator g(dm, options, progress);
     const GeneratorCounts counts = g.run();
+    // As after a load with no seat working: the kept openings built in one go.
+    if (progress) progress(QStringLiteral("openings"));
+    fb::Statement(dm.tr(), "EXECUTE PROCEDURE OPENING_REBUILD").execute();
+    dm.commitRetaining();
     updateStatistics(dm);
     dm.tr().commit();
     return counts;

@@ -5,13 +5,19 @@
 #include <functional>
 
 // The size of a generated database.
+// Documents and lines left at 0 follow the years: a yard of 10 000
+// documents and 100 000 lines a year, so an older database is a larger one.
 struct GeneratorOptions {
-    qint64 documents = 100'000;  // purchases and sales, those made from vehicles included
-    qint64 lines = 1'000'000;    // their lines
+    qint64 documents = 0;  // purchases and sales, those made from vehicles included
+    qint64 lines = 0;      // their lines
     int articles = 5'000;
     int sites = 3;
     int years = 10;  // ending today
     quint64 seed = 20'240'521;
+
+    static constexpr qint64 kDocumentsAYear = 10'000, kLinesAYear = 100'000;
+    qint64 documentCount() const { return documents ? documents : kDocumentsAYear * years; }
+    qint64 lineCount() const { return lines ? lines : kLinesAYear * years; }
 };
 
 struct GeneratorCounts {

@@ -1,6 +1,7 @@
 /*
  * Zelvant database: the selectable procedures behind the stock reports, the
- * cash book and the counterparty search. The program only selects from them.
+ * purchase and sale lists, the cash book and the counterparty search. The
+ * program only selects from them.
  *
  * Common rules of the stock procedures (NAL, NAL1, NAL_QTY):
  *   - incoming = lines of purchase documents (DOC.DOCTYPE 0),
@@ -17,9 +18,158 @@
  * the latest RATIO row dated on or before the day the procedure prices on,
  * and a missing rate gives 0. Rounded to 5 decimals, as the program's own
  * article price is.
+ *
+ * The stock before a period comes from the openings kept per year
+ * (derived.sql), so a report reads its own year, not the whole history.
+ * Every statement that takes one site or all is written twice, once per
+ * case, so that each reads through the index that fits it.
  */
 
 SET TERM ^ ;
+
+/*
+ * STOCK_LINES(PFROM, PDATE1, PDATE2, PSKLID): the counted lines dated
+ * PFROM..PDATE2, summed per article:
+ *   NSQTY  incoming minus outgoing quantity of the lines dated before PDATE1
+ *   DTQTY, DTPRC / KTQTY, KTPRC  quantity and TOT of the incoming / outgoing
+ *          lines dated from PDATE1 on
+ *   CNT    how many lines
+ * A NULL PDATE1 puts no line on either side (CNT still counts them).
+ */
+CREATE OR ALTER PROCEDURE STOCK_LINES (
+    PFROM  DATE,
+    PDATE1 DATE,
+    PDATE2 DATE,
+    PSKLID INTEGER)
+RETURNS (
+    PLID  INTEGER,
+    NSQTY DOUBLE PRECISION,
+    DTQTY DOUBLE PRECISION,
+    DTPRC DOUBLE PRECISION,
+    KTQTY DOUBLE PRECISION,
+    KTPRC DOUBLE PRECISION,
+    CNT   INTEGER)
+AS
+BEGIN
+    IF (PSKLID = 0) THEN
+        FOR SELECT I.PLID,
+                   SUM(IIF(D.DOCDATE < :PDATE1,
+                           IIF(D.DOCTYPE = 0, 1, -1) * COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 0, COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 0, COALESCE(I.TOT, 0), 0)),
+                   SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 1, COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 1, COALESCE(I.TOT, 0), 0)),
+                   COUNT(*)
+              FROM DOC D
+              JOIN ITEM I ON I.DOCID = D.ID
+             WHERE D.DOCDATE BETWEEN :PFROM AND :PDATE2
+               AND D.DOCTYPE IN (0, 1)
+               AND D.DOCVOID = 0
+               AND (D.ANUL IS NULL OR D.ANUL = 0)
+               AND I.VOID = 0
+             GROUP BY I.PLID
+              INTO :PLID, :NSQTY, :DTQTY, :DTPRC, :KTQTY, :KTPRC, :CNT
+        DO
+            SUSPEND;
+    ELSE
+        FOR SELECT I.PLID,
+                   SUM(IIF(D.DOCDATE < :PDATE1,
+                           IIF(D.DOCTYPE = 0, 1, -1) * COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 0, COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 0, COALESCE(I.TOT, 0), 0)),
+                   SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 1, COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 1, COALESCE(I.TOT, 0), 0)),
+                   COUNT(*)
+              FROM DOC D
+              JOIN ITEM I ON I.DOCID = D.ID
+             WHERE D.SKLID = :PSKLID
+               AND D.DOCTYPE IN (0, 1)
+               AND D.DOCDATE BETWEEN :PFROM AND :PDATE2
+               AND D.DOCVOID = 0
+               AND (D.ANUL IS NULL OR D.ANUL = 0)
+               AND I.VOID = 0
+             GROUP BY I.PLID
+              INTO :PLID, :NSQTY, :DTQTY, :DTPRC, :KTQTY, :KTPRC, :CNT
+        DO
+            SUSPEND;
+END^
+
+/* STOCK_NUMBERS(PNUM1, PNUM2, PSKLID): the counted lines of the documents
+   numbered PNUM1..PNUM2, dated any day, summed per article as in
+   STOCK_LINES with every line in the period. */
+CREATE OR ALTER PROCEDURE STOCK_NUMBERS (
+    PNUM1  BIGINT,
+    PNUM2  BIGINT,
+    PSKLID INTEGER)
+RETURNS (
+    PLID  INTEGER,
+    DTQTY DOUBLE PRECISION,
+    DTPRC DOUBLE PRECISION,
+    KTQTY DOUBLE PRECISION,
+    KTPRC DOUBLE PRECISION)
+AS
+BEGIN
+    IF (PSKLID = 0) THEN
+        FOR SELECT I.PLID,
+                   SUM(IIF(D.DOCTYPE = 0, COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCTYPE = 0, COALESCE(I.TOT, 0), 0)),
+                   SUM(IIF(D.DOCTYPE = 1, COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCTYPE = 1, COALESCE(I.TOT, 0), 0))
+              FROM DOC D
+              JOIN ITEM I ON I.DOCID = D.ID
+             WHERE D.DOCNUM BETWEEN :PNUM1 AND :PNUM2
+               AND D.DOCTYPE IN (0, 1)
+               AND D.DOCVOID = 0
+               AND (D.ANUL IS NULL OR D.ANUL = 0)
+               AND I.VOID = 0
+             GROUP BY I.PLID
+              INTO :PLID, :DTQTY, :DTPRC, :KTQTY, :KTPRC
+        DO
+            SUSPEND;
+    ELSE
+        FOR SELECT I.PLID,
+                   SUM(IIF(D.DOCTYPE = 0, COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCTYPE = 0, COALESCE(I.TOT, 0), 0)),
+                   SUM(IIF(D.DOCTYPE = 1, COALESCE(I.QTY, 0), 0)),
+                   SUM(IIF(D.DOCTYPE = 1, COALESCE(I.TOT, 0), 0))
+              FROM DOC D
+              JOIN ITEM I ON I.DOCID = D.ID
+             WHERE D.SKLID = :PSKLID
+               AND D.DOCNUM BETWEEN :PNUM1 AND :PNUM2
+               AND D.DOCTYPE IN (0, 1)
+               AND D.DOCVOID = 0
+               AND (D.ANUL IS NULL OR D.ANUL = 0)
+               AND I.VOID = 0
+             GROUP BY I.PLID
+              INTO :PLID, :DTQTY, :DTPRC, :KTQTY, :KTPRC
+        DO
+            SUSPEND;
+END^
+
+/* STOCK_ARTICLE(PLID, REUR, RUSD): an article's name, unit and price in
+   leva at the given rates. */
+CREATE OR ALTER PROCEDURE STOCK_ARTICLE (
+    PLID INTEGER,
+    REUR DOUBLE PRECISION,
+    RUSD DOUBLE PRECISION)
+RETURNS (
+    NOMNAME VARCHAR(192),
+    NOMMR   VARCHAR(8),
+    NOMPRC  DOUBLE PRECISION)
+AS
+DECLARE VARIABLE P1 DOUBLE PRECISION;
+DECLARE VARIABLE P2 DOUBLE PRECISION;
+DECLARE VARIABLE P3 DOUBLE PRECISION;
+BEGIN
+    SELECT TEXT, MR, P1, P2, P3 FROM PL WHERE ID = :PLID
+        INTO :NOMNAME, :NOMMR, :P1, :P2, :P3;
+    NOMPRC = ROUND(CASE
+                       WHEN COALESCE(P1, 0) <> 0 THEN P1
+                       WHEN COALESCE(P2, 0) <> 0 THEN P2 * COALESCE(REUR, 0)
+                       WHEN COALESCE(P3, 0) <> 0 THEN P3 * COALESCE(RUSD, 0)
+                       ELSE 0
+                   END, 5);
+END^
 
 /*
  * NAL(PDATE1, PDATE2, PSKLID): stock movement per article.
@@ -38,6 +188,10 @@ SET TERM ^ ;
  *   KSQTY    closing stock: NSQTY + DTQTY - KTQTY
  *   KSPRC    KSQTY x NOMPRC
  * A NULL date gives no movement in the period (and no rows for PDATE2).
+ *
+ * Lines dated before 1 January of the opening's year come from the kept
+ * openings; that year's own lines up to PDATE2 are read through the
+ * documents' (site, type, date) or date index.
  */
 CREATE OR ALTER PROCEDURE NAL (
     PDATE1 DATE,
@@ -59,49 +213,79 @@ RETURNS (
 AS
 DECLARE VARIABLE REUR DOUBLE PRECISION;
 DECLARE VARIABLE RUSD DOUBLE PRECISION;
-DECLARE VARIABLE P1 DOUBLE PRECISION;
-DECLARE VARIABLE P2 DOUBLE PRECISION;
-DECLARE VARIABLE P3 DOUBLE PRECISION;
+DECLARE VARIABLE SLO INTEGER;
+DECLARE VARIABLE SHI INTEGER;
+DECLARE VARIABLE D0 DATE;
+DECLARE VARIABLE JAN1 DATE;
+DECLARE VARIABLE YB SMALLINT;
+DECLARE VARIABLE K SMALLINT;
+DECLARE VARIABLE KEPT DOUBLE PRECISION;
+DECLARE VARIABLE G1 INTEGER;
+DECLARE VARIABLE G2 INTEGER;
+DECLARE VARIABLE N INTEGER;
 BEGIN
     PSKLID = COALESCE(PSKLID, 0);
+    IF (PDATE2 IS NULL) THEN
+        EXIT;
+    SLO = IIF(PSKLID = 0, -2147483648, PSKLID);
+    SHI = IIF(PSKLID = 0, 2147483647, PSKLID);
+    /* Opening at D0: the lines before it are those before PDATE1 and not
+       after PDATE2. With no PDATE1 nothing lies before it. */
+    D0 = IIF(PDATE1 < PDATE2, PDATE1, PDATE2);
+    KEPT = IIF(PDATE1 IS NULL, 0, 1);
+    YB = EXTRACT(YEAR FROM D0);
+    JAN1 = D0 - EXTRACT(YEARDAY FROM D0);
+
     SELECT FIRST 1 REUR, RUSD FROM RATIO
         WHERE RDATE <= :PDATE2 ORDER BY RDATE DESC
         INTO :REUR, :RUSD;
-    REUR = COALESCE(REUR, 0);
-    RUSD = COALESCE(RUSD, 0);
+    EXECUTE PROCEDURE OPENING_REFRESH('S');
 
-    FOR SELECT I.PLID,
-               SUM(IIF(D.DOCDATE < :PDATE1,
-                       IIF(D.DOCTYPE = 0, 1, -1) * COALESCE(I.QTY, 0), 0)),
-               SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 0, COALESCE(I.QTY, 0), 0)),
-               SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 0, COALESCE(I.TOT, 0), 0)),
-               SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 1, COALESCE(I.QTY, 0), 0)),
-               SUM(IIF(D.DOCDATE >= :PDATE1 AND D.DOCTYPE = 1, COALESCE(I.TOT, 0), 0))
-          FROM DOC D
-          JOIN ITEM I ON I.DOCID = D.ID
-         WHERE D.DOCDATE <= :PDATE2
-           AND D.DOCTYPE IN (0, 1)
-           AND D.DOCVOID = 0
-           AND (D.ANUL IS NULL OR D.ANUL = 0)
-           AND I.VOID = 0
-           AND (:PSKLID = 0 OR D.SKLID = :PSKLID)
-         GROUP BY I.PLID
-          INTO :NOMID, :NSQTY, :DTQTY, :DTPRC, :KTQTY, :KTPRC
-    DO
+    /* A fold committed by another seat while the opening is read would count
+       its rows twice or not at all: read again when GEN moved meanwhile.
+       The grouping sorts all its input before the first row comes out. */
+    WHILE (TRUE) DO
     BEGIN
-        NOMNAME = NULL; NOMMR = NULL; P1 = NULL; P2 = NULL; P3 = NULL;
-        SELECT TEXT, MR, P1, P2, P3 FROM PL WHERE ID = :NOMID
-            INTO :NOMNAME, :NOMMR, :P1, :P2, :P3;
-        NOMPRC = ROUND(CASE
-                           WHEN COALESCE(P1, 0) <> 0 THEN P1
-                           WHEN COALESCE(P2, 0) <> 0 THEN P2 * REUR
-                           WHEN COALESCE(P3, 0) <> 0 THEN P3 * RUSD
-                           ELSE 0
-                       END, 5);
-        KSQTY = NSQTY + DTQTY - KTQTY;
-        NSPRC = NSQTY * NOMPRC;
-        KSPRC = KSQTY * NOMPRC;
-        SUSPEND;
+        SELECT GEN, LASTYR FROM OPENING_STATE WHERE KIND = 'S' INTO :G1, :K;
+        K = IIF(K < YB, K, YB);
+        N = 0;
+        FOR SELECT M.PLID, SUM(M.NSQTY), SUM(M.DTQTY), SUM(M.DTPRC), SUM(M.KTQTY),
+                   SUM(M.KTPRC)
+              FROM (SELECT O.ARTID AS PLID, O.QTY * :KEPT AS NSQTY, 0e0 AS DTQTY,
+                           0e0 AS DTPRC, 0e0 AS KTQTY, 0e0 AS KTPRC, O.CNT
+                      FROM OPENING O
+                     WHERE O.KIND = 'S' AND O.YR = :K AND O.SKLID BETWEEN :SLO AND :SHI
+                    UNION ALL
+                    SELECT J.ARTID, J.QTY * :KEPT, 0, 0, 0, 0, J.CNT
+                      FROM OPENING_MOVE J
+                     WHERE J.KIND = 'S' AND J.YR < :YB AND J.SKLID BETWEEN :SLO AND :SHI
+                    UNION ALL
+                    SELECT L.PLID, L.NSQTY, L.DTQTY, L.DTPRC, L.KTQTY, L.KTPRC, L.CNT
+                      FROM STOCK_LINES(:JAN1, :PDATE1, :PDATE2, :PSKLID) L) M
+             GROUP BY M.PLID
+            HAVING SUM(M.CNT) > 0
+              INTO :NOMID, :NSQTY, :DTQTY, :DTPRC, :KTQTY, :KTPRC
+        DO
+        BEGIN
+            IF (N = 0) THEN
+            BEGIN
+                SELECT GEN FROM OPENING_STATE WHERE KIND = 'S' INTO :G2;
+                IF (G2 <> G1) THEN
+                    LEAVE;
+            END
+            N = N + 1;
+            EXECUTE PROCEDURE STOCK_ARTICLE(:NOMID, :REUR, :RUSD)
+                RETURNING_VALUES :NOMNAME, :NOMMR, :NOMPRC;
+            KSQTY = NSQTY + DTQTY - KTQTY;
+            NSPRC = NSQTY * NOMPRC;
+            KSPRC = KSQTY * NOMPRC;
+            SUSPEND;
+        END
+        IF (N > 0) THEN
+            EXIT;
+        SELECT GEN FROM OPENING_STATE WHERE KIND = 'S' INTO :G2;
+        IF (G2 = G1) THEN
+            EXIT;
     END
 END^
 
@@ -136,43 +320,17 @@ RETURNS (
 AS
 DECLARE VARIABLE REUR DOUBLE PRECISION;
 DECLARE VARIABLE RUSD DOUBLE PRECISION;
-DECLARE VARIABLE P1 DOUBLE PRECISION;
-DECLARE VARIABLE P2 DOUBLE PRECISION;
-DECLARE VARIABLE P3 DOUBLE PRECISION;
 BEGIN
-    PSKLID = COALESCE(PSKLID, 0);
     SELECT FIRST 1 REUR, RUSD FROM RATIO
         WHERE RDATE <= CURRENT_DATE ORDER BY RDATE DESC
         INTO :REUR, :RUSD;
-    REUR = COALESCE(REUR, 0);
-    RUSD = COALESCE(RUSD, 0);
-
-    FOR SELECT I.PLID,
-               SUM(IIF(D.DOCTYPE = 0, COALESCE(I.QTY, 0), 0)),
-               SUM(IIF(D.DOCTYPE = 0, COALESCE(I.TOT, 0), 0)),
-               SUM(IIF(D.DOCTYPE = 1, COALESCE(I.QTY, 0), 0)),
-               SUM(IIF(D.DOCTYPE = 1, COALESCE(I.TOT, 0), 0))
-          FROM DOC D
-          JOIN ITEM I ON I.DOCID = D.ID
-         WHERE D.DOCNUM BETWEEN :PNUM1 AND :PNUM2
-           AND D.DOCTYPE IN (0, 1)
-           AND D.DOCVOID = 0
-           AND (D.ANUL IS NULL OR D.ANUL = 0)
-           AND I.VOID = 0
-           AND (:PSKLID = 0 OR D.SKLID = :PSKLID)
-         GROUP BY I.PLID
+    FOR SELECT PLID, DTQTY, DTPRC, KTQTY, KTPRC
+          FROM STOCK_NUMBERS(:PNUM1, :PNUM2, COALESCE(:PSKLID, 0))
           INTO :NOMID, :DTQTY, :DTPRC, :KTQTY, :KTPRC
     DO
     BEGIN
-        NOMNAME = NULL; NOMMR = NULL; P1 = NULL; P2 = NULL; P3 = NULL;
-        SELECT TEXT, MR, P1, P2, P3 FROM PL WHERE ID = :NOMID
-            INTO :NOMNAME, :NOMMR, :P1, :P2, :P3;
-        NOMPRC = ROUND(CASE
-                           WHEN COALESCE(P1, 0) <> 0 THEN P1
-                           WHEN COALESCE(P2, 0) <> 0 THEN P2 * REUR
-                           WHEN COALESCE(P3, 0) <> 0 THEN P3 * RUSD
-                           ELSE 0
-                       END, 5);
+        EXECUTE PROCEDURE STOCK_ARTICLE(:NOMID, :REUR, :RUSD)
+            RETURNING_VALUES :NOMNAME, :NOMMR, :NOMPRC;
         NSQTY = 0;
         NSPRC = 0;
         KSQTY = DTQTY - KTQTY;
@@ -212,6 +370,47 @@ BEGIN
                :CODE1, :TEXT1
     DO
         SUSPEND;
+END^
+
+/*
+ * DOC_LIST_SUMS(PSKLID, PTYPE, PLODATE, PHIDATE): for the purchase and sale
+ * lists, one row per live document of a site and type dated in the window,
+ * with the sums of its live lines (ITEM.VOID 0), all read in one pass:
+ *   SUMTOT, SUMQTY                  sum of TOT and of QTY
+ *   SUMTOTPOZITIVE, SUMQTYPOZITIVE  the same over the lines with TOT > 0
+ *   AVGPRCPOZITIVE                  average PRC of the lines with TOT > 0
+ * NULL where there is no such line. The list computes AVGPRC itself from
+ * SUMTOT and SUMQTY.
+ */
+CREATE OR ALTER PROCEDURE DOC_LIST_SUMS (
+    PSKLID  INTEGER,
+    PTYPE   SMALLINT,
+    PLODATE DATE,
+    PHIDATE DATE)
+RETURNS (
+    DOCID          INTEGER,
+    SUMTOT         DOUBLE PRECISION,
+    SUMQTY         DOUBLE PRECISION,
+    SUMTOTPOZITIVE DOUBLE PRECISION,
+    SUMQTYPOZITIVE DOUBLE PRECISION,
+    AVGPRCPOZITIVE DOUBLE PRECISION)
+AS
+BEGIN
+    /* A document's lines at a time: grouping the window's lines instead
+       would sort them all. */
+    FOR SELECT ID FROM DOC
+         WHERE SKLID = :PSKLID AND DOCTYPE = :PTYPE AND DOCDATE BETWEEN :PLODATE AND :PHIDATE
+           AND DOCVOID = 0
+          INTO :DOCID
+    DO
+    BEGIN
+        SELECT SUM(TOT), SUM(QTY), SUM(IIF(TOT > 0, TOT, NULL)), SUM(IIF(TOT > 0, QTY, NULL)),
+               AVG(IIF(TOT > 0, PRC, NULL))
+          FROM ITEM
+         WHERE DOCID = :DOCID AND VOID = 0
+          INTO :SUMTOT, :SUMQTY, :SUMTOTPOZITIVE, :SUMQTYPOZITIVE, :AVGPRCPOZITIVE;
+        SUSPEND;
+    END
 END^
 
 /*
@@ -315,6 +514,10 @@ END^
  * NOTE LIKE '%' || PFILTER || '%', exactly as the cash book's rows are, so
  * the balance and the rows always agree. Empty or NULL = no filter.
  * Always one row; 0 when nothing counts or PDATE is NULL.
+ *
+ * Orders dated before 1 January of PDATE's year come from the kept
+ * openings (per description when there is a filter); that year's own orders
+ * are read through the cash book's (site, date) or date index.
  */
 CREATE OR ALTER PROCEDURE CALC_SALDO (
     PSKLID  INTEGER,
@@ -323,19 +526,138 @@ CREATE OR ALTER PROCEDURE CALC_SALDO (
 RETURNS (
     SUMM DOUBLE PRECISION)
 AS
+DECLARE VARIABLE PAT VARCHAR(1026);
+DECLARE VARIABLE SLO INTEGER;
+DECLARE VARIABLE SHI INTEGER;
+DECLARE VARIABLE JAN1 DATE;
+DECLARE VARIABLE YB SMALLINT;
+DECLARE VARIABLE K SMALLINT;
+DECLARE VARIABLE G1 INTEGER;
+DECLARE VARIABLE G2 INTEGER;
+DECLARE VARIABLE KEPT DOUBLE PRECISION;
+DECLARE VARIABLE MOVED DOUBLE PRECISION;
 BEGIN
     PSKLID = COALESCE(PSKLID, 0);
-    SELECT COALESCE(SUM(IIF(K.DOCTYPE = 0, K.PAYSUM, -K.PAYSUM)), 0)
-      FROM KK K
-     WHERE K.DOCDATE <= :PDATE
-       AND K.DOCTYPE IN (0, 1)
-       AND K.DOCVOID = 0
-       AND (K.ANUL IS NULL OR K.ANUL = 0)
-       AND K.PAYWAY = 'В БРОЙ'
-       AND (:PSKLID = 0 OR K.SKLID = :PSKLID)
-       AND COALESCE(K.NOTE, '') LIKE '%' || COALESCE(:PFILTER, '') || '%'
-      INTO :SUMM;
+    SUMM = 0;
+    IF (PDATE IS NULL) THEN
+    BEGIN
+        SUSPEND;
+        EXIT;
+    END
+    PAT = '%' || COALESCE(PFILTER, '') || '%';
+    SLO = IIF(PSKLID = 0, -2147483648, PSKLID);
+    SHI = IIF(PSKLID = 0, 2147483647, PSKLID);
+    YB = EXTRACT(YEAR FROM PDATE);
+    JAN1 = PDATE - EXTRACT(YEARDAY FROM PDATE);
+    EXECUTE PROCEDURE OPENING_REFRESH('C');
+
+    /* Read again when another seat's fold moved GEN meanwhile (see NAL). */
+    WHILE (TRUE) DO
+    BEGIN
+        SELECT GEN, LASTYR FROM OPENING_STATE WHERE KIND = 'C' INTO :G1, :K;
+        K = IIF(K < YB, K, YB);
+        /* '' exactly: a filter of blanks still asks for blanks. */
+        IF (CHAR_LENGTH(COALESCE(PFILTER, '')) = 0) THEN
+            SELECT SUM(QTY) FROM OPENING
+             WHERE KIND = 'C' AND YR = :K AND SKLID BETWEEN :SLO AND :SHI
+              INTO :KEPT;
+        ELSE
+            SELECT SUM(SUMM) FROM CASH_NOTE_YEAR
+             WHERE SKLID BETWEEN :SLO AND :SHI AND YR < :YB AND NOTE LIKE :PAT
+              INTO :KEPT;
+        SELECT SUM(QTY) FROM OPENING_MOVE
+         WHERE KIND = 'C' AND YR < :YB AND SKLID BETWEEN :SLO AND :SHI AND NOTE LIKE :PAT
+          INTO :MOVED;
+        SELECT GEN FROM OPENING_STATE WHERE KIND = 'C' INTO :G2;
+        IF (G2 = G1) THEN
+            LEAVE;
+    END
+
+    IF (PSKLID = 0) THEN
+        SELECT SUM(IIF(K.DOCTYPE = 0, K.PAYSUM, -K.PAYSUM))
+          FROM KK K
+         WHERE K.DOCDATE BETWEEN :JAN1 AND :PDATE
+           AND K.DOCTYPE IN (0, 1)
+           AND K.DOCVOID = 0
+           AND (K.ANUL IS NULL OR K.ANUL = 0)
+           AND K.PAYWAY = 'В БРОЙ'
+           AND COALESCE(K.NOTE, '') LIKE :PAT
+          INTO :SUMM;
+    ELSE
+        SELECT SUM(IIF(K.DOCTYPE = 0, K.PAYSUM, -K.PAYSUM))
+          FROM KK K
+         WHERE K.SKLID = :PSKLID
+           AND K.DOCDATE BETWEEN :JAN1 AND :PDATE
+           AND K.DOCTYPE IN (0, 1)
+           AND K.DOCVOID = 0
+           AND (K.ANUL IS NULL OR K.ANUL = 0)
+           AND K.PAYWAY = 'В БРОЙ'
+           AND COALESCE(K.NOTE, '') LIKE :PAT
+          INTO :SUMM;
+    SUMM = COALESCE(KEPT, 0) + COALESCE(MOVED, 0) + COALESCE(SUMM, 0);
     SUSPEND;
+END^
+
+/*
+ * SEARCH_KEYS(PDOC, PMPS, PEEO, PKK, T): the counterparty keys (CPARTY) of
+ * the kinds switched on that contain T, each with its latest live document
+ * MAXID, read down the key's descending index; keys no live document
+ * carries give no row.
+ */
+CREATE OR ALTER PROCEDURE SEARCH_KEYS (
+    PDOC INTEGER,
+    PMPS INTEGER,
+    PEEO INTEGER,
+    PKK  INTEGER,
+    T    VARCHAR(64))
+RETURNS (
+    KIND   VARCHAR(10),
+    CNAME  VARCHAR(64),
+    CFIRMA VARCHAR(64),
+    MAXID  INTEGER)
+AS
+DECLARE VARIABLE CEGN VARCHAR(64);
+DECLARE VARIABLE CNUM VARCHAR(16);
+BEGIN
+    FOR SELECT DISTINCT C.KIND, C.CEGN, C.CNAME, C.CFIRMA, C.CNUM
+          FROM CPARTY C
+         WHERE C.CNAME CONTAINING :T OR C.CEGN CONTAINING :T
+            OR C.CFIRMA CONTAINING :T OR C.CNUM CONTAINING :T
+          INTO :KIND, :CEGN, :CNAME, :CFIRMA, :CNUM
+    DO
+    BEGIN
+        MAXID = NULL;
+        IF (KIND = 'SCRAP' AND PDOC = 1) THEN
+            SELECT FIRST 1 ID FROM DOC
+             WHERE CNAME IS NOT DISTINCT FROM :CNAME AND CEGN IS NOT DISTINCT FROM :CEGN
+               AND CFIRMA IS NOT DISTINCT FROM :CFIRMA AND CINZDDS IS NOT DISTINCT FROM :CNUM
+               AND DOCVOID = 0
+             ORDER BY CNAME DESC, CEGN DESC, CFIRMA DESC, CINZDDS DESC, ID DESC
+              INTO :MAXID;
+        ELSE IF (KIND = 'IUMPS' AND PMPS = 1) THEN
+            SELECT FIRST 1 ID FROM MPS
+             WHERE CNAME IS NOT DISTINCT FROM :CNAME AND CEGN IS NOT DISTINCT FROM :CEGN
+               AND CFIRMA IS NOT DISTINCT FROM :CFIRMA AND CFINZDDS IS NOT DISTINCT FROM :CNUM
+               AND DOCVOID = 0
+             ORDER BY CNAME DESC, CEGN DESC, CFIRMA DESC, CFINZDDS DESC, ID DESC
+              INTO :MAXID;
+        ELSE IF (KIND = 'IUEEO' AND PEEO = 1) THEN
+            SELECT FIRST 1 ID FROM EEO
+             WHERE CNAME IS NOT DISTINCT FROM :CNAME AND CEGN IS NOT DISTINCT FROM :CEGN
+               AND CFIRMA IS NOT DISTINCT FROM :CFIRMA AND CFINZDDS IS NOT DISTINCT FROM :CNUM
+               AND DOCVOID = 0
+             ORDER BY CNAME DESC, CEGN DESC, CFIRMA DESC, CFINZDDS DESC, ID DESC
+              INTO :MAXID;
+        ELSE IF (KIND = 'KNIGA' AND PKK = 1) THEN
+            SELECT FIRST 1 ID FROM KK
+             WHERE CNAME IS NOT DISTINCT FROM :CNAME AND CEGN IS NOT DISTINCT FROM :CEGN
+               AND CFIRMA IS NOT DISTINCT FROM :CFIRMA AND CFINZDDS IS NOT DISTINCT FROM :CNUM
+               AND DOCVOID = 0
+             ORDER BY CNAME DESC, CEGN DESC, CFIRMA DESC, CFINZDDS DESC, ID DESC
+              INTO :MAXID;
+        IF (MAXID IS NOT NULL) THEN
+            SUSPEND;
+    END
 END^
 
 /*
@@ -360,6 +682,8 @@ END^
  *   CFINZDDS             its company number (DOC.CINZDDS for 'SCRAP')
  *   MAXID, MAXDOCNUM, MAXDOCDATE  its ID, number and date
  * Rows come ordered by KIND, then by name (CNAME, then CFIRMA).
+ *
+ * The keys are read from CPARTY (derived.sql), not from every document.
  */
 CREATE OR ALTER PROCEDURE SEARCH (
     PDOC  INTEGER,
@@ -386,40 +710,9 @@ BEGIN
     IF (T = '') THEN
         EXIT;
 
-    FOR SELECT R.KIND, R.MAXID
-          FROM (SELECT 'SCRAP' AS KIND, MAX(D.ID) AS MAXID,
-                       D.CNAME AS N, D.CFIRMA AS F
-                  FROM DOC D
-                 WHERE :PDOC = 1
-                   AND D.DOCVOID = 0
-                   AND (D.CNAME CONTAINING :T OR D.CEGN CONTAINING :T
-                        OR D.CFIRMA CONTAINING :T OR D.CINZDDS CONTAINING :T)
-                 GROUP BY D.CEGN, D.CNAME, D.CFIRMA, D.CINZDDS
-                UNION ALL
-                SELECT 'IUMPS', MAX(M.ID), M.CNAME, M.CFIRMA
-                  FROM MPS M
-                 WHERE :PMPS = 1
-                   AND M.DOCVOID = 0
-                   AND (M.CNAME CONTAINING :T OR M.CEGN CONTAINING :T
-                        OR M.CFIRMA CONTAINING :T OR M.CFINZDDS CONTAINING :T)
-                 GROUP BY M.CEGN, M.CNAME, M.CFIRMA, M.CFINZDDS
-                UNION ALL
-                SELECT 'IUEEO', MAX(E.ID), E.CNAME, E.CFIRMA
-                  FROM EEO E
-                 WHERE :PEEO = 1
-                   AND E.DOCVOID = 0
-                   AND (E.CNAME CONTAINING :T OR E.CEGN CONTAINING :T
-                        OR E.CFIRMA CONTAINING :T OR E.CFINZDDS CONTAINING :T)
-                 GROUP BY E.CEGN, E.CNAME, E.CFIRMA, E.CFINZDDS
-                UNION ALL
-                SELECT 'KNIGA', MAX(K.ID), K.CNAME, K.CFIRMA
-                  FROM KK K
-                 WHERE :PKK = 1
-                   AND K.DOCVOID = 0
-                   AND (K.CNAME CONTAINING :T OR K.CEGN CONTAINING :T
-                        OR K.CFIRMA CONTAINING :T OR K.CFINZDDS CONTAINING :T)
-                 GROUP BY K.CEGN, K.CNAME, K.CFIRMA, K.CFINZDDS) R
-         ORDER BY R.KIND, R.N, R.F, R.MAXID DESC
+    FOR SELECT KIND, MAXID
+          FROM SEARCH_KEYS(:PDOC, :PMPS, :PEEO, :PKK, :T)
+         ORDER BY KIND, CNAME, CFIRMA, MAXID DESC
           INTO :KIND, :MAXID
     DO
     BEGIN

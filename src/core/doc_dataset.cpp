@@ -17,18 +17,15 @@ const QStringList kHeader = {
     "NWAR",        "DWAR",       "WARMPSID", "WARMARKA", "WARMODEL", "WARCHASIS", "WARENGINE",
     "WARREGNO"};
 
-// Sums over the live lines, one indexed lookup each per document.
+// The six sums of a document's live lines, from DOC_LIST_SUMS in the list
+// and from one grouped pass over its lines when one row is refreshed.
 const char* kSums =
-    ", (SELECT SUM(I.TOT) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0) AS SUMTOT"
-    ", (SELECT SUM(I.QTY) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0) AS SUMQTY"
-    ", (SELECT SUM(I.TOT)/NULLIF(SUM(I.QTY),0) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0) AS "
-    "AVGPRC"
-    ", (SELECT SUM(I.TOT) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0 AND I.TOT>0) AS "
-    "SUMTOTPOZITIVE"
-    ", (SELECT SUM(I.QTY) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0 AND I.TOT>0) AS "
-    "SUMQTYPOZITIVE"
-    ", (SELECT AVG(I.PRC) FROM ITEM I WHERE I.DOCID=D.ID AND I.VOID=0 AND I.TOT>0) AS "
-    "AVGPRCPOZITIVE";
+    ", S.SUMTOT, S.SUMQTY, S.SUMTOT/NULLIF(S.SUMQTY,0) AS AVGPRC, S.SUMTOTPOZITIVE, "
+    "S.SUMQTYPOZITIVE, S.AVGPRCPOZITIVE";
+const char* kLineSums =
+    "SUM(I.TOT) AS SUMTOT, SUM(I.QTY) AS SUMQTY, SUM(IIF(I.TOT>0, I.TOT, NULL)) AS "
+    "SUMTOTPOZITIVE, SUM(IIF(I.TOT>0, I.QTY, NULL)) AS SUMQTYPOZITIVE, "
+    "AVG(IIF(I.TOT>0, I.PRC, NULL)) AS AVGPRCPOZITIVE";
 
 QString columns() {
     QStringList all{"D.ID"};
@@ -59,11 +56,13 @@ const char* kItemColumns =
 }  // namespace
 
 void defineDocDataSet(DataSet& ds) {
-    const QString select = "SELECT " + columns() + " FROM DOC D ";
+    const QString select = "SELECT " + columns();
     ds.setSelectSql(select +
-                    "WHERE D.SKLID=:PSKLID AND D.DOCTYPE=:PTYPE AND D.DOCDATE BETWEEN :PLODATE "
-                    "AND :PHIDATE AND D.DOCVOID=0 ORDER BY D.ID, D.DOCDATE, D.DOCNUM");
-    ds.setRefreshSql(select + "WHERE D.ID=:ID");
+                    " FROM DOC_LIST_SUMS(:PSKLID, :PTYPE, :PLODATE, :PHIDATE) S "
+                    "JOIN DOC D ON D.ID=S.DOCID ORDER BY D.ID, D.DOCDATE, D.DOCNUM");
+    ds.setRefreshSql(select + " FROM DOC D LEFT JOIN (SELECT I.DOCID, " + kLineSums +
+                     " FROM ITEM I WHERE I.DOCID=:ID AND I.VOID=0 GROUP BY I.DOCID) S "
+                     "ON S.DOCID=D.ID WHERE D.ID=:ID");
     ds.setInsertSql("INSERT INTO DOC (ID, " + kHeader.join(", ") + ") VALUES (:ID, " +
                     placeholders(kHeader) + ")");
     ds.setModifySql("UPDATE DOC SET " + assignments(kHeader) + ", ANUL=:ANUL WHERE ID=:OLD_ID");
