@@ -314,8 +314,12 @@ const std::vector<Change> kChanges = {
      [](Openings& t, Tdm&) {
          t.addLine(t.addDoc(1, 0, day(-1, 2, 1), QVariant(), 0), t.articles[0], 99);
      }},
-    {"period imported: lines before their documents, given keys and dates",
-     [](Openings& t, Tdm&) {
+    {"period imported: the site's documents replaced, lines before their documents",
+     [](Openings& t, Tdm& a) {
+         exec(a,
+              "UPDATE DOC SET DOCVOID = 1, NOTE = 'внос' WHERE DOCDATE BETWEEN :D1 AND :D2 "
+              "AND SKLID = 1",
+              {{"D1", day(4, 2, 1)}, {"D2", day(4, 5, 31)}});
          for (int i = 0; i < 12; ++i)
              t.addLine(900'000 + i / 3, t.articles[i % 6], 3 + i, 0, 800'000 + i);
          for (int i = 0; i < 4; ++i)
