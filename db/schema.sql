@@ -347,6 +347,20 @@ CREATE TABLE NAR (
     CONSTRAINT PK_NAR PRIMARY KEY (ID)
 );
 
+/*
+ * Numbering locks: one row per series (0 DOC, 1 MPS, 2 EEO, 3 KK), site and
+ * DOCTYPE, made on first use. A seat saving a numbered document updates its
+ * row inside the saving command, so saves of one series take turns and no
+ * two live documents get the same number (src/core/numbering.cpp).
+ */
+CREATE TABLE NUMBERING (
+    SERIES    SMALLINT NOT NULL,
+    SKLID     INTEGER NOT NULL,
+    DOCTYPE   SMALLINT NOT NULL,
+    LOCKED_AT TIMESTAMP,
+    CONSTRAINT PK_NUMBERING PRIMARY KEY (SERIES, SKLID, DOCTYPE)
+);
+
 /* ------------------------------------------------------------------ */
 /* Generators                                                          */
 /* ------------------------------------------------------------------ */
@@ -413,6 +427,10 @@ CREATE INDEX IX_NAR_CODE ON NAR (CODE);
  * Audit: an insert fills CREATED/EDITED and CREATOR/EDITOR unless it brings
  * its own values (the exchange import copies them from the file); every
  * update stamps EDITED/EDITOR.
+ *
+ * EDITED moves forward on every update, also for two updates within one
+ * millisecond or a clock set back: a seat saves a row only while EDITED is
+ * still what it read, so another seat's change is never overwritten unseen.
  */
 
 SET TERM ^ ;
@@ -429,6 +447,7 @@ END^
 CREATE TRIGGER DOC_BU FOR DOC ACTIVE BEFORE UPDATE POSITION 0 AS
 BEGIN
     NEW.EDITED = CURRENT_TIMESTAMP;
+    IF (NEW.EDITED <= OLD.EDITED) THEN NEW.EDITED = DATEADD(1 MILLISECOND TO OLD.EDITED);
     NEW.EDITOR = CURRENT_USER;
 END^
 
@@ -444,6 +463,7 @@ END^
 CREATE TRIGGER ITEM_BU FOR ITEM ACTIVE BEFORE UPDATE POSITION 0 AS
 BEGIN
     NEW.EDITED = CURRENT_TIMESTAMP;
+    IF (NEW.EDITED <= OLD.EDITED) THEN NEW.EDITED = DATEADD(1 MILLISECOND TO OLD.EDITED);
     NEW.EDITOR = CURRENT_USER;
 END^
 
@@ -459,6 +479,7 @@ END^
 CREATE TRIGGER PL_BU FOR PL ACTIVE BEFORE UPDATE POSITION 0 AS
 BEGIN
     NEW.EDITED = CURRENT_TIMESTAMP;
+    IF (NEW.EDITED <= OLD.EDITED) THEN NEW.EDITED = DATEADD(1 MILLISECOND TO OLD.EDITED);
     NEW.EDITOR = CURRENT_USER;
 END^
 
@@ -483,6 +504,7 @@ END^
 CREATE TRIGGER MPSDET_BU FOR MPSDET ACTIVE BEFORE UPDATE POSITION 0 AS
 BEGIN
     NEW.EDITED = CURRENT_TIMESTAMP;
+    IF (NEW.EDITED <= OLD.EDITED) THEN NEW.EDITED = DATEADD(1 MILLISECOND TO OLD.EDITED);
 END^
 
 CREATE TRIGGER EEO_BI FOR EEO ACTIVE BEFORE INSERT POSITION 0 AS

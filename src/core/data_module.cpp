@@ -9,6 +9,7 @@
 #include "core/app_globals.h"
 #include "core/firebird/db_error.h"
 #include "core/firebird/statement.h"
+#include "core/numbering.h"
 #include "core/password_hash.h"
 #include "core/settings_table.h"
 #include "core/sql_literals.h"
@@ -28,6 +29,7 @@ Tdm::~Tdm() {
 }
 
 void Tdm::commitRetaining() {
+    if (unitDepth_ > 0) return;
     tr_.commitRetaining();
 }
 
@@ -43,11 +45,19 @@ fb::ConnectParams Tdm::connectParams(const QString& database) {
 }
 
 bool Tdm::tryOpenDatabase(const QString& name) {
+    lastOpenError_.clear();
+    const fb::ConnectParams params = connectParams(name);
     try {
         tr_.rollback();
         db_.close();
-        db_.open(connectParams(name));
-    } catch (const fb::DbError&) {
+        db_.open(params);
+    } catch (const fb::ConnectionLost& e) {
+        lastOpenError_ = e.reason();
+    } catch (const fb::DbError& e) {
+        lastOpenError_ = e.message();
+    }
+    if (!lastOpenError_.isEmpty()) {
+        if (!params.password.isEmpty()) lastOpenError_.replace(params.password, "***");
         return false;
     }
     globals().databaseName = name;
@@ -125,6 +135,13 @@ bool Tdm::ExecQuery(const QString& sql, bool commit, const QVariantList& params)
     return ok;
 }
 
+qint64 Tdm::run(const QString& sql, const QVariantList& params) {
+    fb::Statement q(tr_, sql);
+    q.bindAll(params);
+    q.execute();
+    return q.affectedRows();
+}
+
 qint64 Tdm::InsertReturningId(const QString& sql, const QVariantList& params) {
     fb::Statement q(tr_, sql);
     q.bindAll(params);
@@ -180,29 +197,25 @@ bool Tdm::cfgSaveInt(const QString& section, const QString& key, int value) {
     return cfgSaveStr(section, key, QString::number(value));
 }
 
-qint64 Tdm::latestNumber(const char* table, int sklId, int docType, bool skipZero) {
-    const QString sql = QStringLiteral(
-                            "SELECT FIRST 1 DOCNUM FROM %1 WHERE (SKLID=?) AND (DOCTYPE=?) AND "
-                            "(DOCVOID=0)%2 ORDER BY DOCDATE DESC,ID DESC")
-                            .arg(QLatin1String(table), skipZero ? " AND (DOCNUM<>0)" : "");
+qint64 Tdm::latest(NumberSeries series, int sklId, int docType) {
     try {
-        return GetQueryResult(sql, false, {sklId, docType}).toLongLong();
+        return latestNumber(*this, series, sklId, docType);
     } catch (const fb::DbError&) {
         return 0;
     }
 }
 
 qint64 Tdm::getLatestNDoc(int sklId, int docType) {
-    return latestNumber("DOC", sklId, docType, true);
+    return latest(NumberSeries::Doc, sklId, docType);
 }
 qint64 Tdm::getLatestMPSNum(int sklId, int docType) {
-    return latestNumber("MPS", sklId, docType, false);
+    return latest(NumberSeries::Mps, sklId, docType);
 }
 qint64 Tdm::getLatestEEONum(int sklId, int docType) {
-    return latestNumber("EEO", sklId, docType, false);
+    return latest(NumberSeries::Eeo, sklId, docType);
 }
 qint64 Tdm::getLatestKKNum(int sklId, int docType) {
-    return latestNumber("KK", sklId, docType, false);
+    return latest(NumberSeries::Kk, sklId, docType);
 }
 
 std::optional<ListEntries> Tdm::get_skl_list() {

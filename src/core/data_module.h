@@ -9,6 +9,7 @@
 
 #include "core/firebird/connection.h"
 
+enum class NumberSeries;
 // An entry of a list read by rows with IDs: the text shown and the ID it carries.
 struct ListEntry {
     QString text;
@@ -30,9 +31,22 @@ public:
 
     fb::Attachment& db() { return db_; }
     fb::Transaction& tr() { return tr_; }
+    // Publishes this seat's work; inside a UnitOfWork it waits for the
+    // outermost unit's commit.
     void commitRetaining();
 
+    // Why the last tryOpenDatabase failed: the server's words, never the password.
     bool tryOpenDatabase(const QString& name);
+    QString lastOpenError() const { return lastOpenError_; }
+
+    // Runs one statement and gives the rows it changed; errors raise.
+    qint64 run(const QString& sql, const QVariantList& params = {});
+
+    // Bookkeeping of UnitOfWork.
+    int enterUnit() { return ++unitDepth_; }
+    void leaveUnit() { --unitDepth_; }
+    int unitDepth() const { return unitDepth_; }
+    qint64 nextSavepointNumber() { return ++savepoints_; }
 
     QVariant GetQueryResult(const QString& sql, bool commit, const QVariantList& params = {});
     QStringList GetQueryResultSL(const QString& sql, bool byRows, const QVariantList& params = {});
@@ -63,11 +77,14 @@ public:
     static fb::ConnectParams connectParams(const QString& database);
 
 private:
-    qint64 latestNumber(const char* table, int sklId, int docType, bool skipZero);
+    qint64 latest(NumberSeries series, int sklId, int docType);
     double ratio(const char* column, const QDate& date);
 
     fb::Attachment db_;
     fb::Transaction tr_{db_};
+    QString lastOpenError_;
+    int unitDepth_ = 0;
+    qint64 savepoints_ = 0;
 };
 
 // Rounds to five decimals, a tie going to the even digit.

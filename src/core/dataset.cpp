@@ -8,6 +8,9 @@
 
 namespace {
 const QString kKey = QStringLiteral("ID");
+const QString kEdited = QStringLiteral("EDITED");
+// Kept by the database's triggers; never written by a data set.
+const QStringList kAudit = {"CREATOR", "CREATED", "EDITOR", kEdited};
 
 fb::DbError stateError(const char* what) {
     return fb::DbError(
@@ -32,19 +35,25 @@ void DataSet::setUpdateTable(const QString& table, const QStringList& readOnly) 
     readOnly_ = readOnly;
 }
 
+// The update goes through only while the row is as this seat read it: by
+// EDITED where the table keeps it (moved by every update), else by the old
+// value of every column written. Nothing updated means another seat changed it.
 void DataSet::buildWriteStatements() {
-    QStringList cols, values, sets;
+    QStringList cols, values, sets, unchanged;
     for (int i = 0; i < dbFieldCount_; ++i) {
         const QString& f = fields_[i];
-        if (readOnly_.contains(f)) continue;
+        if (readOnly_.contains(f) || kAudit.contains(f)) continue;
         cols << f;
         values << ':' + f;
-        if (f != kKey) sets << f + "=:" + f;
+        if (f == kKey) continue;
+        sets << f + "=:" + f;
+        unchanged << f + " IS NOT DISTINCT FROM :OLD_" + f;
     }
+    if (hasField(kEdited)) unchanged = QStringList{"EDITED IS NOT DISTINCT FROM :OLD_EDITED"};
     insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(updateTable_, cols.join(", "), values.join(", "));
-    modifySql_ =
-        QStringLiteral("UPDATE %1 SET %2 WHERE ID=:OLD_ID").arg(updateTable_, sets.join(", "));
+    modifySql_ = QStringLiteral("UPDATE %1 SET %2 WHERE ID=:OLD_ID AND %3")
+                     .arg(updateTable_, sets.join(", "), unchanged.join(" AND "));
 }
 
 void DataSet::addCalcField(const QString& name, CalcFunction fn) {
@@ -194,10 +203,11 @@ void DataSet::edit() {
     setState(State::Edit);
 }
 
-void DataSet::execWrite(const QString& sql) {
+qint64 DataSet::execWrite(const QString& sql) {
     fb::Statement q(dm_.tr(), sql);
     bindStatement(q, *this, rows_[current_], original_, params_);
     q.execute();
+    return q.affectedRows();
 }
 
 QVector<QVariant> DataSet::readRow(const QString& sql, const QVariant& id) const {
@@ -222,7 +232,8 @@ void DataSet::post() {
     const bool inserting = state_ == State::Insert;
     if (inserting && !generator_.isEmpty() && hasField(kKey) && value(kKey).isNull())
         rows_[current_][fieldIndex(kKey)] = nextKey();
-    execWrite(inserting ? insertSql_ : modifySql_);
+    if (execWrite(inserting ? insertSql_ : modifySql_) == 0 && !inserting)
+        throw fb::ConcurrentChange();
     setState(State::Browse);
     original_.clear();
     refreshRow();
@@ -252,8 +263,9 @@ void DataSet::deleteRow() {
     if (isEditing()) cancel();
     if (current_ < 0) return;
     original_ = rows_[current_];
-    execWrite(deleteSql_);
+    const qint64 deleted = execWrite(deleteSql_);
     original_.clear();
+    if (deleted == 0) throw fb::ConcurrentChange();
     const int removed = current_;
     rows_.remove(removed);
     current_ = std::min(removed, int(rows_.size()) - 1);

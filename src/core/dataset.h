@@ -14,6 +14,9 @@ class Tdm;
 // and delete statements (delete may be an UPDATE that sets a flag), computed
 // fields, a current row and the states browse / edit / insert.
 // In the write statements :FIELD is the new value and :OLD_FIELD the old one.
+// An update or delete that changes no row throws fb::ConcurrentChange: the
+// statements check that the row is still as read (see buildWriteStatements),
+// and the data set stays in edit state with the values typed.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -97,7 +100,7 @@ private:
     void setState(State s);
     void computeCalcFields(QVector<QVariant>& row) const;
     QVector<QVariant> readRow(const QString& sql, const QVariant& id) const;
-    void execWrite(const QString& sql);
+    qint64 execWrite(const QString& sql);
     QVariant nextKey();
     void buildWriteStatements();
     bool quiet() const { return disabled_ > 0; }

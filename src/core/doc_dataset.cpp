@@ -33,7 +33,8 @@ QString columns() {
     all << "D.MPSID"
         << "D.EEOID"
         << "D.ANUL"
-        << "D.DOCVOID";
+        << "D.DOCVOID"
+        << "D.EDITED";
     return all.join(", ") + QString::fromLatin1(kSums);
 }
 
@@ -51,7 +52,10 @@ QString assignments(const QStringList& names) {
 
 const char* kItemColumns =
     "I.ID, I.DOCID, I.PLID, I.ALT, P.TEXT, P.CODE1, P.TEXT1, P.MR, G.TEXT AS GRP, I.QTY, I.PRC, "
-    "I.RAT, I.TOT FROM ITEM I JOIN PL P ON P.ID=I.PLID JOIN PL G ON G.ID=P.PID ";
+    "I.RAT, I.TOT, I.EDITED FROM ITEM I JOIN PL P ON P.ID=I.PLID JOIN PL G ON G.ID=P.PID ";
+
+// A row is written only while no other seat has changed it since it was read.
+const char* kUnchanged = "ID=:OLD_ID AND EDITED IS NOT DISTINCT FROM :OLD_EDITED";
 
 }  // namespace
 
@@ -65,8 +69,9 @@ void defineDocDataSet(DataSet& ds) {
                      "ON S.DOCID=D.ID WHERE D.ID=:ID");
     ds.setInsertSql("INSERT INTO DOC (ID, " + kHeader.join(", ") + ") VALUES (:ID, " +
                     placeholders(kHeader) + ")");
-    ds.setModifySql("UPDATE DOC SET " + assignments(kHeader) + ", ANUL=:ANUL WHERE ID=:OLD_ID");
-    ds.setDeleteSql("UPDATE DOC SET DOCVOID=1 WHERE ID=:OLD_ID");
+    ds.setModifySql("UPDATE DOC SET " + assignments(kHeader) + ", ANUL=:ANUL WHERE " +
+                    QLatin1String(kUnchanged));
+    ds.setDeleteSql("UPDATE DOC SET DOCVOID=1 WHERE " + QLatin1String(kUnchanged));
     ds.setGenerator("GEN_DOC_ID");
     ds.setBeforePost([](DataSet& d) {
         auto fill = [&](const char* field, const QVariant& value) {
@@ -90,8 +95,9 @@ void defineItemDataSet(DataSet& ds, int docId) {
         "VALUES (:ID, :DOCID, :PRC, :QTY, COALESCE(:RAT, 1), :TOT, :PLID, :ALT)");
     ds.setModifySql(
         "UPDATE ITEM SET DOCID=:DOCID, PLID=:PLID, ALT=:ALT, QTY=:QTY, PRC=:PRC, RAT=:RAT, "
-        "TOT=:TOT WHERE ID=:OLD_ID");
-    ds.setDeleteSql("UPDATE ITEM SET VOID=1 WHERE ID=:OLD_ID");
+        "TOT=:TOT WHERE " +
+        QLatin1String(kUnchanged));
+    ds.setDeleteSql("UPDATE ITEM SET VOID=1 WHERE " + QLatin1String(kUnchanged));
     ds.setGenerator("GEN_ITEM_ID");
 }
 

@@ -1,8 +1,8 @@
 #include "core/firebird/connection.h"
 
-#include <firebird/Interface.h>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
-#include "core/firebird/status.h"
 #include "core/firebird/win1251.h"
 
 using namespace Firebird;
@@ -21,78 +21,149 @@ Status::~Status() {
     status_->dispose();
 }
 
+namespace {
+
+// The error codes of a status vector (the isc_arg_gds entries).
+QVector<long> errorCodes(const ISC_STATUS* v) {
+    QVector<long> codes;
+    for (int i = 0; v[i] != isc_arg_end;) {
+        if (v[i] == isc_arg_gds) codes << long(v[i + 1]);
+        i += v[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
+bool isConnectionGone(const QVector<long>& codes) {
+    for (long code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_shutdown,
+                      isc_att_shutdown, isc_lost_db_connection, isc_conn_lost})
+        if (codes.contains(code)) return true;
+    return false;
+}
+
+// Server texts come in the connection's character set (Windows-1251) and
+// system texts in the local one (UTF-8); plain ASCII is both.
+QString decodeMessage(const char* text) {
+    const QByteArray bytes(text);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(bytes);
+    return utf8.hasError() ? fromWin1251(bytes) : decoded;
+}
+
+// A user exception raised by a trigger: only its own text is for the operator.
+QString exceptionText(const ISC_STATUS* v, const QString& formatted) {
+    const QVector<long> codes = errorCodes(v);
+    if (!codes.contains(isc_except) && !codes.contains(isc_except2)) return formatted;
+    const QStringList lines = formatted.split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QString text = line.startsWith('-') ? line.mid(1) : line;
+        if (text.contains(QRegularExpression("[А-Яа-я]"))) return text.trimmed();
+    }
+    return formatted;
+}
+
+}  // namespace
+
 void rethrow(const FbException& e) {
     char buf[2048];
     util()->formatStatus(buf, sizeof buf, e.getStatus());
-    throw DbError(QString::fromLocal8Bit(buf).trimmed());
+    const ISC_STATUS* vector = e.getStatus()->getErrors();
+    const QVector<long> codes = errorCodes(vector);
+    const QString text = decodeMessage(buf).trimmed();
+    if (isConnectionGone(codes)) throw ConnectionLost(text, codes);
+    throw DbError(exceptionText(vector, text), codes);
 }
 
 namespace {
 
-// Owns an xpb builder for the length of one call.
-struct Xpb {
-    explicit Xpb(Status& st, unsigned kind) : st(st) {
-        b = util()->getXpbBuilder(st.w(), kind, nullptr, 0);
+// The closing call releases the interface when it succeeds; else we do.
+template <typename T, typename Close>
+void closeOrRelease(T* p, Close close) noexcept {
+    try {
+        Status st;
+        close(st.w());
+    } catch (const FbException&) {
+        p->release();
     }
-    ~Xpb() { b->dispose(); }
-    Status& st;
-    IXpbBuilder* b;
-};
+}
 
 }  // namespace
 
-Attachment::~Attachment() {
-    close();
+void finish(IAttachment* p) noexcept {
+    closeOrRelease(p, [p](ThrowStatusWrapper* st) { p->detach(st); });
+}
+void finish(ITransaction* p) noexcept {
+    closeOrRelease(p, [p](ThrowStatusWrapper* st) { p->rollback(st); });
+}
+void finish(IStatement* p) noexcept {
+    closeOrRelease(p, [p](ThrowStatusWrapper* st) { p->free(st); });
+}
+void finish(IResultSet* p) noexcept {
+    closeOrRelease(p, [p](ThrowStatusWrapper* st) { p->close(st); });
+}
+void finish(IXpbBuilder* p) noexcept {
+    p->dispose();
 }
 
+namespace {
+
+Ref<IXpbBuilder> newBuilder(Status& st, unsigned kind) {
+    return Ref<IXpbBuilder>(util()->getXpbBuilder(st.w(), kind, nullptr, 0));
+}
+
+}  // namespace
+
 void Attachment::open(const ConnectParams& params) {
-    close();
+    handle_.reset();
+    params_ = params;
     guarded([&] {
         Status st;
-        Xpb dpb(st, IXpbBuilder::DPB);
-        dpb.b->insertString(st.w(), isc_dpb_lc_ctype, "WIN1251");
-        dpb.b->insertString(st.w(), isc_dpb_user_name, params.user.toUtf8().constData());
-        dpb.b->insertString(st.w(), isc_dpb_password, params.password.toUtf8().constData());
+        Ref<IXpbBuilder> dpb = newBuilder(st, IXpbBuilder::DPB);
+        dpb->insertString(st.w(), isc_dpb_lc_ctype, "WIN1251");
+        dpb->insertString(st.w(), isc_dpb_user_name, params.user.toUtf8().constData());
+        dpb->insertString(st.w(), isc_dpb_password, params.password.toUtf8().constData());
         const QByteArray name = params.database.toLocal8Bit();
-        handle_ = master()->getDispatcher()->attachDatabase(
-            st.w(), name.constData(), dpb.b->getBufferLength(st.w()), dpb.b->getBuffer(st.w()));
+        handle_.reset(master()->getDispatcher()->attachDatabase(
+            st.w(), name.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w())));
     });
+    lost_ = false;
+}
+
+void Attachment::reopen() {
+    open(params_);
 }
 
 void Attachment::close() {
-    if (!handle_) return;
-    try {
-        Status st;
-        handle_->detach(st.w());
-    } catch (const FbException&) {
-        handle_->release();
-    }
-    handle_ = nullptr;
+    handle_.reset();
+    lost_ = false;
 }
 
-Transaction::~Transaction() {
-    rollback();
+void Attachment::drop() {
+    abandon(handle_);
+    lost_ = true;
 }
 
 ITransaction* Transaction::handle() {
-    if (handle_) return handle_;
-    if (!attachment_.isOpen()) throw DbError(QStringLiteral("Няма връзка с базата данни."));
-    guarded([&] {
+    if (handle_) return handle_.get();
+    if (!attachment_.isOpen()) {
+        if (!attachment_.wasLost()) throw DbError(QStringLiteral("Няма връзка с базата данни."));
+        attachment_.reopen();
+    }
+    call([&] {
         Status st;
-        Xpb tpb(st, IXpbBuilder::TPB);
-        tpb.b->insertTag(st.w(), isc_tpb_write);
-        tpb.b->insertTag(st.w(), isc_tpb_nowait);
-        tpb.b->insertTag(st.w(), isc_tpb_read_committed);
-        tpb.b->insertTag(st.w(), isc_tpb_rec_version);
-        handle_ = attachment_.handle()->startTransaction(st.w(), tpb.b->getBufferLength(st.w()),
-                                                         tpb.b->getBuffer(st.w()));
+        Ref<IXpbBuilder> tpb = newBuilder(st, IXpbBuilder::TPB);
+        tpb->insertTag(st.w(), isc_tpb_write);
+        tpb->insertTag(st.w(), isc_tpb_nowait);
+        tpb->insertTag(st.w(), isc_tpb_read_committed);
+        tpb->insertTag(st.w(), isc_tpb_rec_version);
+        handle_.reset(attachment_.handle()->startTransaction(st.w(), tpb->getBufferLength(st.w()),
+                                                             tpb->getBuffer(st.w())));
     });
-    return handle_;
+    return handle_.get();
 }
 
 void Transaction::commitRetaining() {
     if (!handle_) return;
-    guarded([&] {
+    call([&] {
         Status st;
         handle_->commitRetaining(st.w());
     });
@@ -100,22 +171,23 @@ void Transaction::commitRetaining() {
 
 void Transaction::commit() {
     if (!handle_) return;
-    guarded([&] {
+    call([&] {
         Status st;
         handle_->commit(st.w());
     });
-    handle_ = nullptr;
+    (void)handle_.release();  // a successful commit released the interface
+    openCursors_ = 0;
 }
 
 void Transaction::rollback() {
-    if (!handle_) return;
-    try {
-        Status st;
-        handle_->rollback(st.w());
-    } catch (const FbException&) {
-        handle_->release();
-    }
-    handle_ = nullptr;
+    handle_.reset();
+    openCursors_ = 0;
+}
+
+void Transaction::connectionLost() {
+    abandon(handle_);
+    openCursors_ = 0;
+    attachment_.drop();
 }
 
 }  // namespace fb

@@ -2,12 +2,7 @@
 
 #include <QString>
 
-namespace Firebird {
-class IAttachment;
-class ITransaction;
-class IMaster;
-class IUtil;
-}  // namespace Firebird
+#include "core/firebird/status.h"
 
 namespace fb {
 
@@ -20,21 +15,27 @@ struct ConnectParams {
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 
-// One attachment to a database.
+// One attachment to a database. After the connection was lost it remembers
+// how it was opened, so the seat can attach again.
 class Attachment {
 public:
     Attachment() = default;
-    ~Attachment();
+    ~Attachment() = default;
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 
-    void open(const ConnectParams& params);  // throws DbError
+    void open(const ConnectParams& params);  // throws DbError (ConnectionLost: no server)
     void close();                            // never throws
     bool isOpen() const { return handle_ != nullptr; }
-    Firebird::IAttachment* handle() const { return handle_; }
+    bool wasLost() const { return lost_; }
+    void reopen();  // after a lost connection; throws as open()
+    void drop();    // the connection is gone: forget the handle without a word to the server
+    Firebird::IAttachment* handle() const { return handle_.get(); }
 
 private:
-    Firebird::IAttachment* handle_ = nullptr;
+    Ref<Firebird::IAttachment> handle_;
+    ConnectParams params_;
+    bool lost_ = false;
 };
 
 // The seat's single transaction: read committed, record version, no wait.
@@ -42,20 +43,42 @@ private:
 class Transaction {
 public:
     explicit Transaction(Attachment& attachment) : attachment_(attachment) {}
-    ~Transaction();
+    ~Transaction() = default;  // rolls back what was not committed
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     bool isActive() const { return handle_ != nullptr; }
-    Firebird::ITransaction* handle();  // starts the transaction on first use
+    // Starts the transaction on first use; attaches again after a lost connection.
+    Firebird::ITransaction* handle();
     void commitRetaining();
     void commit();    // hard commit; the handle is gone afterwards
     void rollback();  // never throws
     Attachment& attachment() const { return attachment_; }
+    // Cursors open on this transaction: a hard commit would close them.
+    int openCursors() const { return openCursors_; }
+    void cursorOpened() { ++openCursors_; }
+    void cursorClosed() {
+        if (openCursors_ > 0) --openCursors_;
+    }
+
+    // Runs one call on the server; a lost connection drops both handles so
+    // that the next command attaches again instead of failing forever.
+    template <typename F>
+    auto call(F&& f) -> decltype(f()) {
+        try {
+            return guarded(std::forward<F>(f));
+        } catch (const ConnectionLost&) {
+            connectionLost();
+            throw;
+        }
+    }
 
 private:
+    void connectionLost();
+
     Attachment& attachment_;
-    Firebird::ITransaction* handle_ = nullptr;
+    Ref<Firebird::ITransaction> handle_;
+    int openCursors_ = 0;
 };
 
 }  // namespace fb

@@ -100,26 +100,40 @@ ParsedSql parseNamedParameters(const QString& sql) {
 }
 
 struct Statement::Input {
-    IMessageMetadata* meta = nullptr;
+    Ref<IMessageMetadata> meta;
     QByteArray buffer;
-    ~Input() {
-        if (meta) meta->release();
-    }
 };
+
+namespace {
+
+// Firebird's VARCHAR carries a 16-bit length and holds at most this many bytes.
+constexpr int kMaxVarchar = 32765;
+
+// Text of a column in a one-byte character set: its length is its size in characters.
+bool isSingleByte(unsigned charSet) {
+    return charSet == 0 || charSet == 1 || charSet == kWin1251;
+}
+
+}  // namespace
 
 Statement::Statement(Transaction& transaction, const QString& sql) : transaction_(transaction) {
     const ParsedSql parsed = parseNamedParameters(sql);
     names_ = parsed.names;
     params_.resize(names_.size());
     const QByteArray text = toWin1251(parsed.sql);
-    guarded([&] {
+    transaction_.call([&] {
         Status st;
-        stmt_ = transaction_.attachment().handle()->prepare(
+        stmt_.reset(transaction_.attachment().handle()->prepare(
             st.w(), transaction_.handle(), text.size(), text.constData(), SQL_DIALECT_V6,
-            IStatement::PREPARE_PREFETCH_METADATA);
+            IStatement::PREPARE_PREFETCH_METADATA));
         const unsigned type = stmt_->getType(st.w());
         isSelect_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
-        outMeta_ = stmt_->getOutputMetadata(st.w());
+        inMeta_.reset(stmt_->getInputMetadata(st.w()));
+        declared_.resize(int(inMeta_->getCount(st.w())));
+        for (int i = 0; i < declared_.size(); ++i)
+            declared_[i] = {inMeta_->getType(st.w(), i) & ~1u, inMeta_->getLength(st.w(), i),
+                            inMeta_->getCharSet(st.w(), i)};
+        outMeta_.reset(stmt_->getOutputMetadata(st.w()));
         const unsigned count = outMeta_->getCount(st.w());
         for (unsigned i = 0; i < count; ++i)
             columns_ << QString::fromUtf8(outMeta_->getAlias(st.w(), i)).toUpper();
@@ -130,15 +144,6 @@ Statement::Statement(Transaction& transaction, const QString& sql) : transaction
 
 Statement::~Statement() {
     close();
-    if (outMeta_) outMeta_->release();
-    if (stmt_) {
-        try {
-            Status st;
-            stmt_->free(st.w());
-        } catch (const FbException&) {
-            stmt_->release();
-        }
-    }
 }
 
 void Statement::bind(int index, const QVariant& value) {
@@ -147,8 +152,13 @@ void Statement::bind(int index, const QVariant& value) {
 
 void Statement::bind(const QString& name, const QVariant& value) {
     const QString key = name.toUpper();
-    for (int i = 0; i < names_.size(); ++i)
-        if (names_[i] == key) params_[i] = value;
+    bool found = false;
+    for (int i = 0; i < names_.size(); ++i) {
+        if (names_[i] != key) continue;
+        params_[i] = value;
+        found = true;
+    }
+    if (!found) throw DbError(QStringLiteral("Заявката няма параметър %1.").arg(key));
 }
 
 void Statement::bindAll(const QVariantList& values) {
@@ -159,7 +169,12 @@ void Statement::bindAll(const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) params_[i] = values[i];
 }
 
-static unsigned typeOf(const QVariant& v, QByteArray& text) {
+QString Statement::parameterLabel(int index) const {
+    return names_.value(index).isEmpty() ? QStringLiteral("№ %1").arg(index + 1)
+                                         : "„" + names_[index] + "“";
+}
+
+static unsigned typeOf(const QVariant& v) {
     switch (v.metaType().id()) {
         case QMetaType::Bool:
             return SQL_BOOLEAN;
@@ -180,7 +195,6 @@ static unsigned typeOf(const QVariant& v, QByteArray& text) {
         case QMetaType::QTime:
             return SQL_TYPE_TIME;
         default:
-            text = toWin1251(v.toString());
             return SQL_VARYING;
     }
 }
@@ -202,38 +216,54 @@ static unsigned lengthOf(unsigned type, const QByteArray& text) {
 }
 
 // Describes every parameter by the value we have, so the server converts it to
-// the column's type; text goes as VARCHAR of its own length.
-static void buildInput(IStatement* stmt, const QVector<QVariant>& params, Statement::Input& in) {
-    QVector<QByteArray> texts(params.size());
-    QVector<unsigned> types(params.size(), 0);
+// the column's type; text goes as VARCHAR of its own length. Values that could
+// not arrive whole are refused here, naming the parameter.
+void Statement::buildInput(Input& in) const {
+    const int count = params_.size();
+    QVector<QByteArray> texts(count);
+    QVector<unsigned> types(count, 0);
+    for (int i = 0; i < count; ++i) {
+        const QVariant& v = params_[i];
+        if (isNullValue(v)) continue;
+        types[i] = typeOf(v);
+        if (types[i] == SQL_DOUBLE && !std::isfinite(v.toDouble()))
+            throw ValueRefused(
+                QStringLiteral("Полето %1 не съдържа допустимо число.").arg(parameterLabel(i)));
+        if (types[i] != SQL_VARYING) continue;
+        texts[i] = toWin1251(v.toString());
+        const Declared d = declared_.value(i);
+        const bool text = d.type == SQL_VARYING || d.type == SQL_TEXT;
+        const int limit = text && isSingleByte(d.charSet) ? int(d.length) : kMaxVarchar;
+        if (texts[i].size() > limit)
+            throw ValueRefused(QStringLiteral("Текстът в поле %1 е дълъг %2 знака, а полето "
+                                              "побира най-много %3.")
+                                   .arg(parameterLabel(i))
+                                   .arg(texts[i].size())
+                                   .arg(limit));
+    }
     guarded([&] {
         Status st;
-        IMessageMetadata* declared = stmt->getInputMetadata(st.w());
-        IMetadataBuilder* builder = declared->getBuilder(st.w());
-        declared->release();
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant& v = params[i];
-            if (isNullValue(v)) continue;  // the declared type stays; only the null flag is set
-            types[i] = typeOf(v, texts[i]);
+        Ref<IMetadataBuilder> builder(inMeta_->getBuilder(st.w()));
+        for (int i = 0; i < count; ++i) {
+            if (!types[i]) continue;  // NULL: the declared type stays, only the flag is set
             builder->setType(st.w(), i, types[i] | 1);
             builder->setSubType(st.w(), i, 0);
             builder->setScale(st.w(), i, 0);
             builder->setLength(st.w(), i, lengthOf(types[i], texts[i]));
             if (types[i] == SQL_VARYING) builder->setCharSet(st.w(), i, kWin1251);
         }
-        in.meta = builder->getMetadata(st.w());
-        builder->release();
+        in.meta.reset(builder->getMetadata(st.w()));
         in.buffer = QByteArray(int(in.meta->getMessageLength(st.w())), '\0');
         char* buf = in.buffer.data();
-        for (int i = 0; i < params.size(); ++i) {
+        for (int i = 0; i < count; ++i) {
             char* nullFlag = buf + in.meta->getNullOffset(st.w(), i);
-            if (isNullValue(params[i])) {
+            if (!types[i]) {
                 store<short>(nullFlag, -1);
                 continue;
             }
             store<short>(nullFlag, 0);
             char* p = buf + in.meta->getOffset(st.w(), i);
-            const QVariant& v = params[i];
+            const QVariant& v = params_[i];
             switch (types[i]) {
                 case SQL_BOOLEAN:
                     store<FB_BOOLEAN>(p, v.toBool() ? FB_TRUE : FB_FALSE);
@@ -267,12 +297,14 @@ static void buildInput(IStatement* stmt, const QVector<QVariant>& params, Statem
 void Statement::execute() {
     close();
     Input in;
-    buildInput(stmt_, params_, in);
-    guarded([&] {
+    buildInput(in);
+    affected_ = 0;
+    transaction_.call([&] {
         Status st;
         const bool returns = !columns_.isEmpty() && !isSelect_;
-        stmt_->execute(st.w(), transaction_.handle(), in.meta, in.buffer.data(),
-                       returns ? outMeta_ : nullptr, returns ? outBuffer_.data() : nullptr);
+        stmt_->execute(st.w(), transaction_.handle(), in.meta.get(), in.buffer.data(),
+                       returns ? outMeta_.get() : nullptr, returns ? outBuffer_.data() : nullptr);
+        affected_ = qint64(stmt_->getAffectedRecords(st.w()));
         if (returns) readRow();
         hasRow_ = returns;
     });
@@ -281,17 +313,18 @@ void Statement::execute() {
 void Statement::open() {
     close();
     Input in;
-    buildInput(stmt_, params_, in);
-    guarded([&] {
+    buildInput(in);
+    transaction_.call([&] {
         Status st;
-        cursor_ = stmt_->openCursor(st.w(), transaction_.handle(), in.meta, in.buffer.data(),
-                                    outMeta_, 0);
+        cursor_.reset(stmt_->openCursor(st.w(), transaction_.handle(), in.meta.get(),
+                                        in.buffer.data(), outMeta_.get(), 0));
     });
+    transaction_.cursorOpened();
 }
 
 bool Statement::fetch() {
     if (!cursor_) return false;
-    return guarded([&] {
+    return transaction_.call([&] {
         Status st;
         hasRow_ = cursor_->fetchNext(st.w(), outBuffer_.data()) == IStatus::RESULT_OK;
         if (hasRow_) readRow();
@@ -302,13 +335,8 @@ bool Statement::fetch() {
 void Statement::close() {
     hasRow_ = false;
     if (!cursor_) return;
-    try {
-        Status st;
-        cursor_->close(st.w());
-    } catch (const FbException&) {
-        cursor_->release();
-    }
-    cursor_ = nullptr;
+    cursor_.reset();
+    transaction_.cursorClosed();
 }
 
 QVariant Statement::value(const QString& name) const {

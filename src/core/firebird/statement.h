@@ -3,13 +3,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <memory>
 
-namespace Firebird {
-class IStatement;
-class IResultSet;
-class IMessageMetadata;
-}  // namespace Firebird
+#include "core/firebird/status.h"
 
 namespace fb {
 
@@ -24,7 +19,9 @@ struct ParsedSql {
 ParsedSql parseNamedParameters(const QString& sql);
 
 // A prepared statement on the seat's transaction. Every value travels as a
-// bound parameter; text is converted to Windows-1251 on the way.
+// bound parameter; text is converted to Windows-1251 on the way. A value
+// that cannot arrive whole (text longer than its column, NaN) is refused
+// with ValueRefused before anything is sent.
 class Statement {
 public:
     Statement(Transaction& transaction, const QString& sql);
@@ -34,13 +31,16 @@ public:
 
     const QStringList& parameterNames() const { return names_; }
     void bind(int index, const QVariant& value);
-    void bind(const QString& name, const QVariant& value);  // every occurrence
+    // Every occurrence of :NAME; an unknown name throws.
+    void bind(const QString& name, const QVariant& value);
     void bindAll(const QVariantList& values);
 
     bool isSelect() const { return isSelect_; }
 
     // Runs a non-select statement; a RETURNING clause fills the current row.
     void execute();
+    // Rows the last execute() inserted, updated or deleted.
+    qint64 affectedRows() const { return affected_; }
     // Opens the cursor of a select statement; fetch() moves to each row in turn.
     void open();
     bool fetch();
@@ -55,16 +55,27 @@ public:
     const QVector<QVariant>& row() const { return row_; }
     bool hasRow() const { return hasRow_; }
 
+    // What the server expects of one parameter.
+    struct Declared {
+        unsigned type = 0;  // SQL_VARYING, SQL_LONG, … without the nullable bit
+        unsigned length = 0;
+        unsigned charSet = 0;
+    };
     struct Input;  // one execution's parameter message
 
 private:
     void readRow();
+    void buildInput(Input& in) const;
+    QString parameterLabel(int index) const;
 
     Transaction& transaction_;
-    Firebird::IStatement* stmt_ = nullptr;
-    Firebird::IResultSet* cursor_ = nullptr;
-    Firebird::IMessageMetadata* outMeta_ = nullptr;
+    Ref<Firebird::IStatement> stmt_;
+    Ref<Firebird::IResultSet> cursor_;
+    Ref<Firebird::IMessageMetadata> inMeta_;
+    Ref<Firebird::IMessageMetadata> outMeta_;
+    QVector<Declared> declared_;
     QByteArray outBuffer_;
+    qint64 affected_ = 0;
     QStringList names_;
     QVector<QVariant> params_;
     QStringList columns_;
