@@ -1,6 +1,6 @@
 #include "core/sql_literals.h"
 
-#include <QLocale>
+#include <cmath>
 
 QString SqlClean(const QString& s) {
     QString t = s.trimmed();
@@ -32,6 +32,30 @@ QString SqlDateTime(const QDateTime& d) {
     return '\'' + d.toString("yyyy-MM-dd HH:mm:ss") + '\'';
 }
 
+QString SqlFloat(double v) {
+    if (!std::isfinite(v)) return std::isnan(v) ? "NAN" : v < 0 ? "-INF" : "INF";
+    if (v == 0) return QStringLiteral("0");
+    // 15 significant digits as "d.ddddddddddddddde+XX", then trailing zeros dropped.
+    const QString e = QString::number(std::fabs(v), 'e', 14);
+    const int at = e.indexOf('e');
+    QString digits = e.left(at).remove('.');
+    const int exponent = e.mid(at + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith('0')) digits.chop(1);
+    QString out;
+    if (exponent < -5 || exponent >= 15) {
+        out = digits.left(1);
+        if (digits.size() > 1) out += '.' + digits.mid(1);
+        out += 'E' + QString::number(exponent);
+    } else if (exponent < 0) {
+        out = "0." + QString(-exponent - 1, '0') + digits;
+    } else if (digits.size() <= exponent + 1) {
+        out = digits + QString(exponent + 1 - digits.size(), '0');
+    } else {
+        out = digits.left(exponent + 1) + '.' + digits.mid(exponent + 1);
+    }
+    return v < 0 ? '-' + out : out;
+}
+
 QString SqlFieldValue(const QVariant& value, const QString& fieldName) {
     if (value.isNull()) return QStringLiteral("null");
     switch (value.metaType().id()) {
@@ -49,7 +73,7 @@ QString SqlFieldValue(const QVariant& value, const QString& fieldName) {
             return QString::number(value.toLongLong());
         case QMetaType::Double:
         case QMetaType::Float:
-            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+            return SqlFloat(value.toDouble());
         case QMetaType::QDate:
             return SqlDate(value.toDate());
         case QMetaType::QDateTime:

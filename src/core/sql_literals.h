@@ -14,5 +14,8 @@ QString SqlStr(const QString& s);
 QString SqlLabel(const QString& s);
 QString SqlDate(const QDate& d);  // "null" for no date
 QString SqlDateTime(const QDateTime& d);
+// The general form with up to 15 significant digits: "." as separator, exponent
+// form (1E-6, 1.5E20) below 0.00001 or beyond 15 integer digits.
+QString SqlFloat(double v);
 // A field's value as a literal; unknown kinds give "<err>" + the field's name.
 QString SqlFieldValue(const QVariant& value, const QString& fieldName);

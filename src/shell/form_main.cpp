@@ -91,6 +91,7 @@ TmainForm::TmainForm(Tdm& dm_, QWidget* parent)
     buildDocMenu();
     buildNomenclatureCommands();
     buildPrintCommands();
+    buildExchangeCommands();
     LoadSettings();
 }
 
@@ -210,7 +211,6 @@ void TmainForm::buildMenus() {
     mnuExit = data->addAction("Изход");
     mnuExit->setShortcut(QKeySequence("Alt+X"));
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    for (QAction* a : {mnuExport, mnuImport}) a->setEnabled(false);
     connect(mnuSettings, &QAction::triggered, this, [this] {
         {
             TformWhoAmI dialog(dm, this);

@@ -85,6 +85,7 @@ private:
     void buildDocMenu();
     void buildNomenclatureCommands();  // the tree and the lines pane (main_nomenclature.cpp)
     void buildPrintCommands();         // printing from the lists (main_printing.cpp)
+    void buildExchangeCommands();      // export and import (main_exchange.cpp)
     QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
                         std::function<void()> fn);
     int workAreaColor_ = 0;
