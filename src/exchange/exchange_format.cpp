@@ -137,9 +137,11 @@ bool isQuoted(QByteArrayView s) {
 }
 
 Decoded decodeDate(QByteArrayView s, bool timestamp) {
-    const QString expected =
-        QStringLiteral("очаква се дата във вида 'дд.мм.гггг', а не %1").arg(quoted(s));
-    if (s.size() != 12 || !isQuoted(s) || s[3] != '.' || s[6] != '.') return failure(expected);
+    auto expected = [&] {
+        return failure(
+            QStringLiteral("очаква се дата във вида 'дд.мм.гггг', а не %1").arg(quoted(s)));
+    };
+    if (s.size() != 12 || !isQuoted(s) || s[3] != '.' || s[6] != '.') return expected();
     auto number = [&](int from, int count) {
         int v = 0;
         for (int i = from; i < from + count; ++i) {
@@ -149,11 +151,12 @@ Decoded decodeDate(QByteArrayView s, bool timestamp) {
         return v;
     };
     const int day = number(1, 2), month = number(4, 2), year = number(7, 4);
-    if (day < 0 || month < 0 || year < 0) return failure(expected);
+    if (day < 0 || month < 0 || year < 0) return expected();
     const QDate date(year, month, day);
     if (!date.isValid() || year == 0)
         return failure(QStringLiteral("няма такава дата: %1").arg(quoted(s)));
-    if (timestamp) return {QVariant(QDateTime(date, QTime(0, 0))), {}};
+    // Midnight of that day as it stands: no time zone looked up for every value.
+    if (timestamp) return {QVariant(QDateTime(date, QTime(0, 0), Qt::UTC)), {}};
     return {QVariant(date), {}};
 }
 

@@ -38,7 +38,10 @@ public:
         endProgress();
         std::fprintf(stderr, "%s? [д/Н] ", qPrintable(text));
         std::string answer;
-        if (!std::getline(std::cin, answer)) return false;
+        if (!std::getline(std::cin, answer)) {
+            std::fputc('\n', stderr);
+            return false;
+        }
         const QString a = QString::fromStdString(answer).trimmed().toLower();
         return a == "д" || a == "да" || a == "y" || a == "yes";
     }

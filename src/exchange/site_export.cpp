@@ -13,17 +13,25 @@ namespace {
 
 constexpr qint64 kProgressEvery = 500;
 
-QString docSelect() {
+// The file carries days only, so date-times are read as their day.
+QString column(const ColumnTypes& types, const QString& table, const QString& alias,
+               const char* name) {
+    const QString c = alias + QLatin1String(name);
+    if (types.value(table + '.' + QLatin1String(name)).kind != ColumnType::Timestamp) return c;
+    return QStringLiteral("CAST(%1 AS DATE) AS %2").arg(c, QLatin1String(name));
+}
+
+QString docSelect(const ColumnTypes& types) {
     QStringList columns;
-    for (const char* c : kDocColumns) columns << QString::fromLatin1(c);
+    for (const char* c : kDocColumns) columns << column(types, "DOC", {}, c);
     return "SELECT " + columns.join(", ") +
            " FROM DOC WHERE SKLID = ? AND DOCDATE BETWEEN ? AND ? ORDER BY ID";
 }
 
-QString itemSelect() {
+QString itemSelect(const ColumnTypes& types) {
     QStringList columns;
     for (const ItemColumn& c : kItemColumns)
-        columns << QString::fromLatin1(c.table).left(1) + '.' + QString::fromLatin1(c.column);
+        columns << column(types, c.table, QString(QLatin1Char(c.table[0])) + '.', c.column);
     // A line whose article is gone does not travel.
     return "SELECT " + columns.join(", ") +
            " FROM ITEM I JOIN DOC D ON D.ID = I.DOCID JOIN PL P ON P.ID = I.PLID"
@@ -62,9 +70,10 @@ QByteArray SiteExport::build(qint64 siteId, const QString& siteName, const QDate
                           0);
         }
     };
-    records(docSelect(), "doc", documents_,
+    const ColumnTypes types = loadColumnTypes(dm_, {"DOC", "ITEM"});
+    records(docSelect(types), "doc", documents_,
             [](int i) { return QString::fromLatin1(kDocColumns[i]); });
-    records(itemSelect(), "item", lines_,
+    records(itemSelect(types), "item", lines_,
             [](int i) { return QString::fromLatin1(kItemColumns[i].column); });
 
     QByteArray file;

@@ -276,16 +276,16 @@ QString SiteImport::check() {
         for (int i = 0; i < r.values.size(); ++i) {
             const QByteArrayView v = r.values[i];
             const int line = r.line + 1 + i;
-            const QString where = QStringLiteral(" (%1)").arg(columnName(r.isDoc, i));
+            auto where = [&] { return QStringLiteral(" (%1)").arg(columnName(r.isDoc, i)); };
             if (v == QByteArrayView("doc") || v == QByteArrayView("item"))
                 return lineError(line, QStringLiteral("записът от ред %1 е непълен: на мястото "
                                                       "на %2 стои ключова дума")
                                            .arg(r.line + 1)
                                            .arg(columnName(r.isDoc, i)));
             if (!holdsWin1251(v))
-                return lineError(line, "байт 0x98 не е знак от Windows-1251" + where);
+                return lineError(line, "байт 0x98 не е знак от Windows-1251" + where());
             const Decoded d = decodeLiteral(v, r.isDoc ? docTypes_[i] : itemTypes_[i]);
-            if (!d.error.isEmpty()) return lineError(line, d.error + where);
+            if (!d.error.isEmpty()) return lineError(line, d.error + where());
         }
         return {};
     });

@@ -44,7 +44,7 @@ TEST(ExchangeFormat, LiteralsDecodeForTheirColumn) {
         {"1.5E20", kDouble, 1.5e20},
         {"-7", kDouble, -7.0},
         {"'05.03.2014'", kDate, QDate(2014, 3, 5)},
-        {"'05.03.2014'", kTimestamp, QDateTime(QDate(2014, 3, 5), QTime(0, 0))},
+        {"'05.03.2014'", kTimestamp, QDateTime(QDate(2014, 3, 5), QTime(0, 0), Qt::UTC)},
         {"''", kText3, QString("")},
         {"'a\"b'", kText3, QString("a\"b")},
         {"'\xC2\xE0\xF0'", kText3, QString("Вар")},
