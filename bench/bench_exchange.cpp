@@ -23,6 +23,7 @@
 #include "exchange/site_export.h"
 #include "exchange/site_import.h"
 #include "generator.h"
+#include "ratios.h"
 
 namespace {
 
@@ -242,7 +243,9 @@ BENCHMARK(BM_BareInserts)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter(
+        std::vector<RatioReporter::Pair>{{"Exchange/Import", "Exchange/BareInserts"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
