@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QUrl>
 
@@ -20,6 +21,8 @@ public:
                                             QFileDialog::DontConfirmOverwrite);
     }
     void openFile(const QString& path) override {
+        // Headless runs (the tests) have no desktop to hand the file to.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 };

@@ -92,6 +92,7 @@ TmainForm::TmainForm(Tdm& dm_, QWidget* parent)
     buildNomenclatureCommands();
     buildPrintCommands();
     buildExchangeCommands();
+    buildListWindows();
     LoadSettings();
 }
 

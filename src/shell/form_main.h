@@ -86,6 +86,7 @@ private:
     void buildNomenclatureCommands();  // the tree and the lines pane (main_nomenclature.cpp)
     void buildPrintCommands();         // printing from the lists (main_printing.cpp)
     void buildExchangeCommands();      // export and import (main_exchange.cpp)
+    void buildListWindows();           // the list windows of "Справки" (main_lists.cpp)
     QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
                         std::function<void()> fn);
     int workAreaColor_ = 0;

@@ -7,6 +7,14 @@ void fillComboWithIds(QComboBox* box, const ListEntries& entries) {
     box->setCurrentIndex(-1);
 }
 
+void fillSiteFilter(QComboBox* box, Tdm& dm) {
+    ListEntries entries{{QStringLiteral("(всички)"), 0}};
+    entries += dm.get_skl_list().value_or(ListEntries{});
+    fillComboWithIds(box, entries);
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(0);
+}
+
 qint64 ComboSelectedID(const QComboBox* box) {
     return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
 }

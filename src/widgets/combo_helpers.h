@@ -6,5 +6,7 @@
 
 // Fills a site selector (or any list with IDs): each entry carries its ID.
 void fillComboWithIds(QComboBox* box, const ListEntries& entries);
+// A site filter: "(всички)" with ID 0 first and selected, then the sites.
+void fillSiteFilter(QComboBox* box, Tdm& dm);
 // The ID carried by the selected entry; 0 when nothing is selected.
 qint64 ComboSelectedID(const QComboBox* box);

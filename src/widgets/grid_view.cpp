@@ -452,7 +452,7 @@ protected:
         if (model() && model()->rowCount() > 0) return;
         QPainter p(viewport());
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(viewport()->rect(), Qt::AlignCenter, GridView::kEmptyText);
+        p.drawText(viewport()->rect(), Qt::AlignCenter, grid_->emptyText_);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* e) override {
@@ -736,6 +736,11 @@ void GridView::setDataSet(DataSet* ds, QVector<GridColumn> columns) {
     applyColumns();
     updateFooter();
     syncFromDataSet(ds->currentRow());
+}
+
+void GridView::setEmptyText(const QString& text) {
+    emptyText_ = text;
+    view_->viewport()->update();
 }
 
 DataSet* GridView::dataSet() const {

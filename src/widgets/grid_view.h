@@ -66,6 +66,9 @@ public:
     DataSet* dataSet() const;
     DataSetModel* model() const { return model_; }
     const GridColumn* column(const QString& field) const;  // nullptr when there is none
+    // Shown in the middle of an empty grid; kEmptyText unless set.
+    void setEmptyText(const QString& text);
+    QString emptyText() const { return emptyText_; }
     void setColumnVisible(const QString& field, bool visible);
     bool isColumnVisible(const QString& field) const;
 
@@ -143,6 +146,7 @@ private:
     GridRowsModel* rows_ = nullptr;
     QVector<QMetaObject::Connection> dsConnections_;
     QMetaObject::Connection menuConnection_;
+    QString emptyText_ = kEmptyText;
     QString previewField_;
     QString groupField_;
     DataSetModel::RowPredicate strikeOut_;
