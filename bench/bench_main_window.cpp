@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
+#include "core/main_data.h"
 #include "core/prompter.h"
 #include "generator.h"
 #include "ratios.h"
@@ -31,22 +31,24 @@ void MainWindow_Start(benchmark::State& state) {
     for (auto _ : state) {
         Tdm dm;
         dm.tryOpenDatabase(g_path);
-        TmainForm w(dm);
+        MainData data(dm);
+        TmainForm w(dm, data);
         w.show();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(w.tblDoc.rowCount());
+        benchmark::DoNotOptimize(data.tblDoc.rowCount());
     }
 }
 
 void MainWindow_ReloadTab(benchmark::State& state) {
     Tdm dm;
     dm.tryOpenDatabase(g_path);
-    TmainForm w(dm);
+    MainData data(dm);
+    TmainForm w(dm, data);
     w.show();
     const int tab = int(state.range(0));
-    w.cxDoc->setCurrentIndex(tab);
+    w.setActiveTab(tab);
     for (auto _ : state) {
-        w.reloadList(w.siteId(), tab, w.listDateTo, w.listDateFrom, -1);
+        w.reloadList(w.siteId(), tab, w.listDateTo(), w.listDateFrom(), -1);
         QApplication::processEvents();
     }
     state.counters["rows"] = w.activeView()->dataSet()->rowCount();
@@ -58,11 +60,12 @@ struct PurchaseList {
     QHash<QString, QVariant> params;
     PurchaseList() {
         dm.tryOpenDatabase(g_path);
-        TmainForm w(dm);
+        MainData data(dm);
+        TmainForm w(dm, data);
         params = {{"PSKLID", w.siteId()},
                   {"PTYPE", 0},
-                  {"PLODATE", w.listDateFrom.date()},
-                  {"PHIDATE", w.listDateTo.date()}};
+                  {"PLODATE", w.listDateFrom().date()},
+                  {"PHIDATE", w.listDateTo().date()}};
     }
 };
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QVariant>
 
-#include "documents/doc_lifecycle.h"
+#include "widgets/doc_lifecycle.h"
 
 class ButtonEdit;
 class CounterpartyBlock;

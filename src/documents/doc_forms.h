@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "documents/doc_lifecycle.h"
+#include "widgets/doc_lifecycle.h"
 
 class DataSet;
 class Tdm;

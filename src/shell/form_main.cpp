@@ -15,24 +15,21 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "cashbook/kk_columns.h"
 #include "core/app_globals.h"
 #include "core/data_module.h"
 #include "core/doc_dataset.h"
 #include "core/firebird/db_error.h"
-#include "core/list_datasets.h"
+#include "core/main_data.h"
 #include "core/prompter.h"
 #include "core/settings_table.h"
-#include "documents/doc_columns.h"
-#include "documents/doc_forms.h"
 #include "documents/form_search.h"
 #include "nomenclature/tree_columns.h"
+#include "shell/doc_kinds.h"
 #include "shell/form_whoami.h"
 #include "shell/work_area_colors.h"
-#include "vehicles/mps_columns.h"
-#include "weee/eeo_columns.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
+#include "widgets/doc_kind.h"
 #include "widgets/grid_view.h"
 #include "widgets/tree_list.h"
 
@@ -62,35 +59,19 @@ QWidget* panel(QToolBar* bar, QWidget* body) {
 
 }  // namespace
 
-TmainForm::TmainForm(Tdm& dm_, QWidget* parent)
-    : QMainWindow(parent),
-      dm(dm_),
-      tblDoc(dm_),
-      tblItem(dm_),
-      tblMPS(dm_),
-      tblMPSDET(dm_),
-      tblEEO(dm_),
-      tblKK(dm_),
-      IBQuery0(dm_) {
+TmainForm::TmainForm(Tdm& dm, MainData& data, QWidget* parent)
+    : QMainWindow(parent), dm_(dm), data_(data), kinds_(makeDocKinds()) {
     mainForm = this;
-    docLifecycle_ = std::make_unique<DocLifecycle>(dm, tblDoc, *this);
     // Every form with a counterparty reaches the search through this hook.
     setCounterpartySearch([this](const QString& text) {
-        return runCounterpartySearch(dm, text, QApplication::activeWindow());
+        return runCounterpartySearch(dm_, text, QApplication::activeWindow());
     });
-    defineDocDataSet(tblDoc);
-    defineItemDataSet(tblItem, 0);
-    defineMpsDataSet(tblMPS);
-    defineMpsDetDataSet(tblMPSDET);
-    defineEeoDataSet(tblEEO);
-    defineKkDataSet(tblKK);
-    defineNomenclatureDataSet(IBQuery0);
-    buildViews();
+    buildTree();
+    buildTabs();
     buildLayout();
     buildMenus();
-    buildDocMenu();
+    buildToolbarCommands();
     buildNomenclatureCommands();
-    buildPrintCommands();
     buildExchangeCommands();
     buildListWindows();
     LoadSettings();
@@ -98,87 +79,60 @@ TmainForm::TmainForm(Tdm& dm_, QWidget* parent)
 
 TmainForm::~TmainForm() {
     if (mainForm == this) mainForm = nullptr;
-    // The views go first, while the data sets they show still exist.
-    for (QObject* view : std::initializer_list<QObject*>{cxDocsIn, cxDocsOut, cxMPS, cxEEO, cxKasa,
-                                                         cxItems, cxTreeLeft, boxSkl, cxDoc})
-        view->disconnect(this);
+    // The widgets go first, while the tabs and kinds they call still exist.
+    for (QObject* w : std::initializer_list<QObject*>{cxItems, cxTreeLeft, boxSkl, cxDoc})
+        w->disconnect(this);
     delete takeCentralWidget();
 }
 
-void TmainForm::buildViews() {
+void TmainForm::buildTree() {
     cxTreeLeft = new TreeList;
-    cxTreeLeft->setDataSet(&IBQuery0, "ID", "PID");
+    cxTreeLeft->setObjectName("cxTreeLeft");
+    cxTreeLeft->setDataSet(&data_.IBQuery0, "ID", "PID");
     cxTreeLeft->setColumns(nomenclatureColumns());
     cxTreeLeft->setSortKeys({"CODE1", "TEXT"});
+}
 
-    auto grid = [](DataSet* ds, const QVector<GridColumn>& columns) {
-        auto* g = new GridView;
-        g->setDataSet(ds, columns);
-        return g;
-    };
-    auto annulled = [](const DataSet& ds, int row) { return ds.valueAt(row, "ANUL").toInt() == 1; };
-    // The cell buttons of the document grids run the print loop and the annulment.
-    auto docColumns = [this](QVector<GridColumn> columns) {
-        for (GridColumn& c : columns) {
-            if (c.field == "FPRINTED") c.onButton = [this] { docs().printDialogLoop(); };
-            if (c.field == "ANUL") c.onButton = [this] { docs().mnuDocAnulClick(); };
-        }
-        return columns;
-    };
-    cxDocsIn = grid(&tblDoc, docColumns(purchaseColumns()));
-    cxDocsOut = grid(&tblDoc, docColumns(saleColumns()));
-    for (GridView* g : {cxDocsIn, cxDocsOut}) {
-        connect(g, &GridView::selectionChanged, this, [this, g] { docSelectionChanged(g); });
-        connect(g, &GridView::doubleClicked, this, [this] { docs().openDocForm(0); });
-    }
-    cxMPS = grid(&tblMPS, mpsColumns());
-    cxEEO = grid(&tblEEO, eeoColumns());
-    cxKasa = grid(&tblKK, kkColumns());
-    for (GridView* g : {cxDocsIn, cxDocsOut, cxMPS, cxEEO}) {
-        g->setPreviewField("DOCTEXT");
-        g->setStrikeOut(annulled);
-    }
-    cxKasa->setStrikeOut(annulled);
-    cxKasa->setGroupBy("DOCDATE");
-    cxKasa->setTextColor([](const DataSet& ds, int row, const QString&, bool selected) {
-        return kkTextColor(ds.valueAt(row, "DOCTYPE"), selected);
-    });
-    cxItems = grid(&tblItem, lineColumns());
+void TmainForm::buildTabs() {
+    cxItems = new GridView;
+    cxItems->setObjectName("cxItems");
     cxItems->setFilteringAllowed(false);
-
     cxDoc = new QTabWidget;
-    cxDoc->addTab(cxDocsIn, "ПОКУПКИ");
-    cxDoc->addTab(cxDocsOut, "ПРОДАЖБИ");
-    cxDoc->addTab(cxMPS, "ИУМПС");
-    cxDoc->addTab(cxEEO, "ИУЕЕО");
-    cxDoc->addTab(cxKasa, "КАСА");
-    connect(cxDoc, &QTabWidget::currentChanged, this, [this](int tab) {
-        reloadList(int(ComboSelectedID(boxSkl)), tab, listDateTo, listDateFrom, -1);
-    });
+    cxDoc->setObjectName("cxDoc");
+    for (const auto& kind : kinds_) {
+        tabs_.push_back(std::make_unique<DocTab>(*kind, static_cast<DocTabHost&>(*this)));
+        cxDoc->addTab(tabs_.back()->grid(), kind->info().caption);
+    }
+    connect(cxDoc, &QTabWidget::currentChanged, this,
+            [this](int tab) { reloadList(siteId(), tab, listDateTo_, listDateFrom_, -1); });
 }
 
 void TmainForm::buildLayout() {
-    ToolBar1 = new QToolBar;
-    btnNomEdit = ToolBar1->addAction("Редактиране");
-    btnNomAdd = ToolBar1->addAction("Добавяне");
-    btnNomDel = ToolBar1->addAction("Изтриване");
+    auto named = [](auto* object, const char* name) {
+        object->setObjectName(name);
+        return object;
+    };
+    ToolBar1 = named(new QToolBar, "ToolBar1");
+    btnNomEdit = named(ToolBar1->addAction("Редактиране"), "btnNomEdit");
+    btnNomAdd = named(ToolBar1->addAction("Добавяне"), "btnNomAdd");
+    btnNomDel = named(ToolBar1->addAction("Изтриване"), "btnNomDel");
 
-    ToolBar2 = new QToolBar;
-    boxSkl = new QComboBox;
+    ToolBar2 = named(new QToolBar, "ToolBar2");
+    boxSkl = named(new QComboBox, "boxSkl");
     boxSkl->setEditable(false);
     boxSkl->setMinimumWidth(200);
     ToolBar2->addWidget(boxSkl);
-    btnEdit = ToolBar2->addAction("Редактиране");
-    btnAdd = ToolBar2->addAction("Добавяне");
-    btnDelete = ToolBar2->addAction("Изтриване");
-    btnSklad = ToolBar2->addAction("Документи...");
+    btnEdit = named(ToolBar2->addAction("Редактиране"), "btnEdit");
+    btnAdd = named(ToolBar2->addAction("Добавяне"), "btnAdd");
+    btnDelete = named(ToolBar2->addAction("Изтриване"), "btnDelete");
+    btnSklad = named(ToolBar2->addAction("Документи..."), "btnSklad");
     connect(boxSkl, &QComboBox::currentIndexChanged, this, [this] { boxSklPropertiesChange(); });
     for (QToolBar* bar : {ToolBar1, ToolBar2}) bar->installEventFilter(this);
 
-    splitterDocs = new QSplitter(Qt::Vertical);
+    splitterDocs = named(new QSplitter(Qt::Vertical), "splitterDocs");
     splitterDocs->addWidget(cxDoc);
     splitterDocs->addWidget(cxItems);
-    splitterMain = new QSplitter(Qt::Horizontal);
+    splitterMain = named(new QSplitter(Qt::Horizontal), "splitterMain");
     splitterMain->addWidget(panel(ToolBar1, cxTreeLeft));
     splitterMain->addWidget(panel(ToolBar2, splitterDocs));
     // Neither side may be narrower (or lower) than 300 pixels.
@@ -201,26 +155,31 @@ void TmainForm::buildMenus() {
     for (const WorkAreaColor& c : workAreaColors()) {
         connect(colors->addAction(c.caption), &QAction::triggered, this, [this, value = c.value] {
             applyWorkAreaColor(value);
-            dm.cfgSaveInt(cfg::workAreaColor.section, cfg::workAreaColor.key, value);
+            dm_.cfgSaveInt(cfg::workAreaColor.section, cfg::workAreaColor.key, value);
         });
     }
     mnuCustomers = data->addAction("Клиенти");
+    mnuCustomers->setObjectName("mnuCustomers");
     mnuSettings = data->addAction("Настройки");
+    mnuSettings->setObjectName("mnuSettings");
     mnuExport = data->addAction("Експорт на данни за обединяване");
+    mnuExport->setObjectName("mnuExport");
     mnuImport = data->addAction("Импортиране и обединяване на данни");
+    mnuImport->setObjectName("mnuImport");
     data->addSeparator();
     mnuExit = data->addAction("Изход");
+    mnuExit->setObjectName("mnuExit");
     mnuExit->setShortcut(QKeySequence("Alt+X"));
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuSettings, &QAction::triggered, this, [this] {
         {
-            TformWhoAmI dialog(dm, this);
+            TformWhoAmI dialog(dm_, this);
             dialog.exec();
         }
         LoadSettings();
     });
     connect(mnuCustomers, &QAction::triggered, this, [this] {
-        TformSearch search(dm, this);
+        TformSearch search(dm_, this);
         search.Execute(QString());
     });
 
@@ -265,12 +224,10 @@ void TmainForm::buildMenus() {
                                .replace("\\n", "\n"));
     });
 
-    popDoc = new QMenu(this);
-    popMPS = new QMenu(this);
-    popEEO = new QMenu(this);
-    popKK = new QMenu(this);
     popItem = new QMenu(this);
+    popItem->setObjectName("popItem");
     popupCustomPL = new QMenu(this);
+    popupCustomPL->setObjectName("popupCustomPL");
 }
 
 QAction* TmainForm::addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
@@ -282,93 +239,70 @@ QAction* TmainForm::addCommand(QMenu* menu, const QString& caption, const QKeySe
     return a;
 }
 
-void TmainForm::buildDocMenu() {
-    QAction* edit =
-        addCommand(popDoc, "Редактирай документа", Qt::Key_F2, [this] { docs().openDocForm(0); });
-    popDoc->setDefaultAction(edit);
-    addCommand(popDoc, "Създай нов документ", Qt::Key_Insert, [this] { docs().mnuDocAddClick(); });
-    addCommand(popDoc, "Анулирай", Qt::Key_Delete, [this] { docs().mnuDocAnulClick(); });
-    popDoc->addSeparator();
-    addCommand(popDoc, "Изтрий избрания документ", {}, [this] { docs().mnuDocDelClick(); });
-    popDoc->addSeparator();
-    addCommand(popDoc, "Отключи избрания документ", {}, [this] { docs().N3Click(); });
-    addCommand(popDoc, "Заключи избрания документ", {}, [this] { docs().N20Click(); });
-    popDoc->addSeparator();
-    addCommand(popDoc, "Други документи ...", Qt::Key_F6, [this] { docs().printDialogLoop(); });
-    for (GridView* g : {cxDocsIn, cxDocsOut}) g->setContextMenu(popDoc);
-
-    // The toolbar acts on the active tab; the other tabs bring their own commands.
-    auto onDocTab = [this](void (DocLifecycle::*command)()) {
-        return [this, command] {
-            if (activeTab() <= TabSales) (docs().*command)();
-        };
+void TmainForm::buildToolbarCommands() {
+    // The toolbar acts on the active tab.
+    auto onActive = [this](void (DocTab::*command)()) {
+        return [this, command] { (tab(activeTab()).*command)(); };
     };
-    connect(btnEdit, &QAction::triggered, this, [this] {
-        if (activeTab() <= TabSales) docs().openDocForm(0);
-    });
-    connect(btnAdd, &QAction::triggered, this, onDocTab(&DocLifecycle::mnuDocAddClick));
-    connect(btnDelete, &QAction::triggered, this, onDocTab(&DocLifecycle::mnuDocDelClick));
-    connect(btnSklad, &QAction::triggered, this, onDocTab(&DocLifecycle::printDialogLoop));
+    auto onLifecycle = [this](void (DocLifecycle::*command)()) {
+        return [this, command] { (tab(activeTab()).lifecycle().*command)(); };
+    };
+    connect(btnEdit, &QAction::triggered, this,
+            [this] { tab(activeTab()).lifecycle().openDocForm(0); });
+    connect(btnAdd, &QAction::triggered, this, onActive(&DocTab::addDocument));
+    connect(btnDelete, &QAction::triggered, this, onLifecycle(&DocLifecycle::deleteDocument));
+    connect(btnSklad, &QAction::triggered, this, onLifecycle(&DocLifecycle::printDialogLoop));
 }
 
 int TmainForm::siteId() const {
     return int(ComboSelectedID(boxSkl));
 }
 
-int TmainForm::docType() const {
-    return activeTab() == TabSales ? 1 : 0;
+bool TmainForm::isActive(const DocTab& t) const {
+    return &tab(activeTab()) == &t;
 }
 
-QString TmainForm::tabCaption() const {
-    return cxDoc->tabText(cxDoc->currentIndex());
+QList<DocTab*> TmainForm::tabsOn(const DataSet& list) {
+    QList<DocTab*> out;
+    for (const auto& t : tabs_)
+        if (&t->dataSet() == &list) out << t.get();
+    return out;
 }
 
-void TmainForm::clearDocFilters() {
-    cxDocsIn->clearFilters();
-    cxDocsOut->clearFilters();
-}
-
-void TmainForm::focusLastDoc() {
-    (docType() == 0 ? cxDocsIn : cxDocsOut)->focusLastRow();
-}
-
-FormResult TmainForm::runDocForm(int type, int page) {
-    return runDocumentForm(dm, tblDoc, type, siteName(), tabCaption(), page);
-}
-
-void TmainForm::docSelectionChanged(GridView* view) {
-    if (Tag == 1 || view != activeView()) return;
-    const QList<int> rows = view->selectedRows();
+void TmainForm::docSelectionChanged(DocTab& t) {
+    if (busy_.isSet() || !isActive(t)) return;
+    DataSet& docs = t.dataSet();
+    const QList<int> rows = t.grid()->selectedRows();
     if (rows.size() == 1) {
-        loadDocLines(tblDoc.valueAt(rows[0], "ID").toInt(), false, -1);
+        loadDocLines(docs.valueAt(rows[0], "ID").toInt(), false, -1);
         return;
     }
     QList<qint64> ids;
-    for (int r : rows) ids << tblDoc.valueAt(r, "ID").toLongLong();
-    defineItemSumDataSet(tblItem, ids);
+    for (int r : rows) ids << docs.valueAt(r, "ID").toLongLong();
+    defineItemSumDataSet(data_.tblItem, ids);
     try {
-        tblItem.open();
+        data_.tblItem.open();
     } catch (const fb::DbError& e) {
         prompter().message(e.message());
     }
 }
 
 void TmainForm::LoadSettings() {
-    const int defaultSite = cfg::loadInt(dm, cfg::defaultSite);
+    const int defaultSite = cfg::loadInt(dm_, cfg::defaultSite);
     {
         const QSignalBlocker block(boxSkl);
-        fillComboWithIds(boxSkl, dm.get_skl_list().value_or(ListEntries{}));
+        fillComboWithIds(boxSkl, dm_.get_skl_list().value_or(ListEntries{}));
     }
     const int index = boxSkl->findData(qlonglong(defaultSite));
     if (index >= 0 && index != boxSkl->currentIndex()) boxSkl->setCurrentIndex(index);
     {
         WaitWindow wait("Момент моля ...", "Моля изчакайте...");
-        workAreaColor_ = cfg::loadInt(dm, cfg::workAreaColor);
+        workAreaColor_ = cfg::loadInt(dm_, cfg::workAreaColor);
         applyWorkAreaColor(workAreaColor_);
     }
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        IBQuery0.open();
+        data_.IBQuery0.open();
         QApplication::restoreOverrideCursor();
     } catch (const fb::DbError& e) {
         QApplication::restoreOverrideCursor();
@@ -376,19 +310,19 @@ void TmainForm::LoadSettings() {
     }
     cxTreeLeft->focusFirst();
     cxTreeLeft->expandFocused();
-    const bool codes = cfg::loadInt(dm, cfg::showWasteCodes) == 1;
+    const bool codes = cfg::loadInt(dm_, cfg::showWasteCodes) == 1;
     cxTreeLeft->setColumnVisible("CODE1", codes);
     cxTreeLeft->setColumnVisible("TEXT1", codes);
-    listDateTo = QDateTime::currentDateTime();
-    listDateFrom = listDateTo.addDays(-cfg::loadInt(dm, cfg::daysBack));
-    reloadList(int(ComboSelectedID(boxSkl)), activeTab(), listDateTo, listDateFrom, -1);
+    listDateTo_ = QDateTime::currentDateTime();
+    listDateFrom_ = listDateTo_.addDays(-cfg::loadInt(dm_, cfg::daysBack));
+    reloadList(siteId(), activeTab(), listDateTo_, listDateFrom_, -1);
 }
 
 void TmainForm::applyWorkAreaColor(int value) {
     workAreaColor_ = value;
     const QColor color = colorFromValue(value);
-    for (GridView* g : {cxDocsIn, cxDocsOut, cxMPS, cxEEO, cxKasa, cxItems})
-        g->setWorkAreaColor(color);
+    for (const auto& t : tabs_) t->grid()->setWorkAreaColor(color);
+    cxItems->setWorkAreaColor(color);
     cxTreeLeft->setWorkAreaColor(color);
 }
 
@@ -397,24 +331,29 @@ QString TmainForm::siteName() const {
 }
 
 void TmainForm::boxSklPropertiesChange() {
-    const int site = int(ComboSelectedID(boxSkl));
-    reloadList(site, activeTab(), listDateTo, listDateFrom, -1);
+    const int site = siteId();
+    reloadList(site, activeTab(), listDateTo_, listDateFrom_, -1);
     const QString caption = "[" + siteName() + "] " + kVersionCaption;
     setWindowTitle(caption);
     QApplication::setApplicationName(caption);
-    currentSiteId = site;
+    currentSiteId_ = site;
 }
 
 int TmainForm::activeTab() const {
     return cxDoc->currentIndex();
 }
 
+void TmainForm::setActiveTab(int index) {
+    cxDoc->setCurrentIndex(index);
+}
+
 GridView* TmainForm::activeView() const {
-    return qobject_cast<GridView*>(cxDoc->currentWidget());
+    return tab(activeTab()).grid();
 }
 
 void TmainForm::loadDocLines(int docId, bool force, qint64 focusLine) {
     // After several documents were summed, one document must come back even if it is current.
+    DataSet& tblItem = data_.tblItem;
     if (!force && docId == currentDocId_ && !isItemSumDataSet(tblItem)) return;
     currentDocId_ = docId;
     defineItemDataSet(tblItem, docId);
@@ -431,70 +370,22 @@ void TmainForm::loadDocLines(int docId, bool force, qint64 focusLine) {
     if (focusLine >= 0) tblItem.locate("ID", focusLine);
 }
 
-void TmainForm::reloadList(int site, int tab, const QDateTime& to, const QDateTime& from,
+void TmainForm::reloadList(int site, int index, const QDateTime& to, const QDateTime& from,
                            qint64 keep) {
-    if (Tag == 1) return;
-    DataSet* ds = nullptr;
-    GridView* view = nullptr;
-    switch (tab) {
-        case TabPurchases:
-        case TabSales:
-            ds = &tblDoc;
-            view = tab == TabPurchases ? cxDocsIn : cxDocsOut;
-            cxDocsIn->clearSelection();
-            cxDocsOut->clearSelection();
-            break;
-        case TabVehicles:
-            ds = &tblMPS;
-            view = cxMPS;
-            break;
-        case TabWeee:
-            ds = &tblEEO;
-            view = cxEEO;
-            break;
-        case TabCash:
-            ds = &tblKK;
-            view = cxKasa;
-            break;
-        default:
-            return;
-    }
-    {
-        BusyScope busy(*this);
-        struct Controls {
-            DataSet& ds;
-            ~Controls() { ds.enableControls(); }
-        } controls{*ds};
-        ds->disableControls();
-        try {
-            ds->close();
-            if (tab != TabCash) ds->setParam("PTYPE", tab);
-            ds->setParam("PSKLID", site);
-            ds->setParam("PLODATE", from.date());
-            ds->setParam("PHIDATE", to.date());
-            ds->open();
-        } catch (const fb::DbError& e) {
-            prompter().message(e.message());
-        }
-    }
-    const bool lines = tab == TabPurchases || tab == TabSales;
-    cxItems->setVisible(lines);
-    if (keep < 0 || !ds->locate("ID", keep)) ds->last();
-    if (lines) loadDocLines(ds->value("ID").toInt(), true, -1);
-    if (tab != TabCash || keep < 0)
-        view->focusLastRow();
-    else
-        view->selectRow(ds->currentRow());
+    if (busy_.isSet() || index < 0 || index >= int(tabs_.size())) return;
+    DocTab& t = tab(index);
+    cxItems->setVisible(t.kind().info().showsLines);
+    t.reload(site, from.date(), to.date(), keep);
 }
 
 void TmainForm::reloadActive(qint64 keep) {
-    reloadList(int(ComboSelectedID(boxSkl)), activeTab(), listDateTo, listDateFrom, keep);
+    reloadList(siteId(), activeTab(), listDateTo_, listDateFrom_, keep);
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
     // A click on the free area of a toolbar refreshes the active list.
     if ((watched == ToolBar1 || watched == ToolBar2) && event->type() == QEvent::MouseButtonPress) {
-        reloadActive(activeTab() <= TabSales ? currentDocId_ : -1);
+        reloadActive(tab(activeTab()).kind().info().showsLines ? currentDocId_ : -1);
         return false;
     }
     return QMainWindow::eventFilter(watched, event);

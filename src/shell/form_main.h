@@ -3,72 +3,58 @@
 #include <QDateTime>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
-#include "core/dataset.h"
-#include "documents/doc_lifecycle.h"
+#include "core/busy_flag.h"
+#include "widgets/doc_tab.h"
 
+class DataSet;
+class DocKind;
+class GridView;
+class MainData;
 class QComboBox;
 class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
-class GridView;
-class TreeList;
 class Tdm;
+class TreeList;
 
 // The main window: the nomenclature tree on the left, the documents of the
 // selected site in five tabs on the right, the lines of the selected
-// purchase or sale document below them.
-class TmainForm : public QMainWindow, public DocHost {
+// purchase or sale document below them. The data sets are the caller's
+// (MainData); each tab is a DocTab of one kind. Widgets carry the names of
+// their components (boxSkl, cxDocsIn, popItem …) as object names.
+class TmainForm : public QMainWindow, private DocTabHost {
     Q_OBJECT
 public:
     enum Tab { TabPurchases, TabSales, TabVehicles, TabWeee, TabCash };
 
-    explicit TmainForm(Tdm& dm, QWidget* parent = nullptr);
+    TmainForm(Tdm& dm, MainData& data, QWidget* parent = nullptr);
     ~TmainForm() override;
 
     // Shared with the commands of every tab.
-    int currentSiteId = 0;
-    QDateTime listDateFrom, listDateTo;
-    int Tag = 0;  // busy: 1 while a reload or a document command runs
+    int currentSiteId() const { return currentSiteId_; }
+    QDateTime listDateFrom() const { return listDateFrom_; }
+    QDateTime listDateTo() const { return listDateTo_; }
+    BusyFlag& busy() override { return busy_; }
+    int currentDocId() const override { return currentDocId_; }
+    int siteId() const override;  // of the entry selected in boxSkl
+    QString siteName() const override;
+    Tdm& dm() override { return dm_; }
+    MainData& data() override { return data_; }
 
     void reloadList(int site, int tab, const QDateTime& to, const QDateTime& from, qint64 keep);
     void LoadSettings();
     void loadDocLines(int docId, bool force, qint64 focusLine) override;
-    int activeTab() const;
-    GridView* activeView() const;
     void applyWorkAreaColor(int value);
 
-    // The purchase and sale tabs, as the document commands see them.
-    int siteId() const override;
-    QString siteName() const override;
-    int docType() const override;
-    QString tabCaption() const override;
-    int currentDocId() const override { return currentDocId_; }
-    void setBusy(bool busy) override { Tag = busy ? 1 : 0; }
-    void clearDocFilters() override;
-    void focusLastDoc() override;
-    FormResult runDocForm(int docType, int page) override;
-    std::unique_ptr<DocPrintDialog> createPrintDialog(int docType) override;
-    void docSelectionChanged(GridView* view);
-    DocLifecycle& docs() { return *docLifecycle_; }
-
-    Tdm& dm;
-    DataSet tblDoc, tblItem, tblMPS, tblMPSDET, tblEEO, tblKK, IBQuery0;
-
-    QComboBox* boxSkl;
-    QTabWidget* cxDoc;
-    GridView *cxDocsIn, *cxDocsOut, *cxMPS, *cxEEO, *cxKasa, *cxItems;
-    TreeList* cxTreeLeft;
-    QSplitter *splitterMain, *splitterDocs;
-    QToolBar *ToolBar1, *ToolBar2;
-    QMenu *popDoc, *popMPS, *popEEO, *popKK, *popItem, *popupCustomPL;
-
-    // Menu commands later issues wire up.
-    QAction *mnuCustomers, *mnuSettings, *mnuExport, *mnuImport, *mnuExit;
-    QAction *btnEdit, *btnAdd, *btnDelete, *btnSklad;
-    QAction *btnNomEdit, *btnNomAdd, *btnNomDel;
+    int activeTab() const;
+    void setActiveTab(int tab);
+    DocTab& tab(int index) const { return *tabs_.at(index); }
+    GridView* activeView() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -77,28 +63,45 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // DocTabHost
+    QWidget* dialogParent() override { return this; }
+    bool isActive(const DocTab& tab) const override;
+    QList<DocTab*> tabsOn(const DataSet& list) override;
+    void docSelectionChanged(DocTab& tab) override;
+
+    void buildTabs();
+    void buildTree();
     void buildLayout();
     void buildMenus();
-    void buildViews();
-    void boxSklPropertiesChange();
-    void reloadActive(qint64 keep);
-    void buildDocMenu();
+    void buildToolbarCommands();
     void buildNomenclatureCommands();  // the tree and the lines pane (main_nomenclature.cpp)
-    void buildPrintCommands();         // printing from the lists (main_printing.cpp)
     void buildExchangeCommands();      // export and import (main_exchange.cpp)
     void buildListWindows();           // the list windows of "Справки" (main_lists.cpp)
+    void boxSklPropertiesChange();
+    void reloadActive(qint64 keep);
     QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
                         std::function<void()> fn);
-    int workAreaColor_ = 0;
-    int currentDocId_ = 0;
-    std::unique_ptr<DocLifecycle> docLifecycle_;
-};
 
-// Sets the busy flag for a scope and clears it again, also on an error.
-struct BusyScope {
-    explicit BusyScope(TmainForm& f) : form(f) { form.Tag = 1; }
-    ~BusyScope() { form.Tag = 0; }
-    TmainForm& form;
+    Tdm& dm_;
+    MainData& data_;
+    BusyFlag busy_;
+    int currentSiteId_ = 0;
+    QDateTime listDateFrom_, listDateTo_;
+    int currentDocId_ = 0;
+    int workAreaColor_ = 0;
+    std::vector<std::unique_ptr<DocKind>> kinds_;
+    std::vector<std::unique_ptr<DocTab>> tabs_;
+
+    QComboBox* boxSkl;
+    QTabWidget* cxDoc;
+    GridView* cxItems;
+    TreeList* cxTreeLeft;
+    QSplitter *splitterMain, *splitterDocs;
+    QToolBar *ToolBar1, *ToolBar2;
+    QMenu *popItem, *popupCustomPL;
+    QAction *mnuCustomers, *mnuSettings, *mnuExport, *mnuImport, *mnuExit;
+    QAction *btnEdit, *btnAdd, *btnDelete, *btnSklad;
+    QAction *btnNomEdit, *btnNomAdd, *btnNomDel;
 };
 
 extern TmainForm* mainForm;

@@ -35,11 +35,11 @@ void TmainForm::buildListWindows() {
         });
     };
     wire("repoMPSList", "Списък ИУМПС (подробен)",
-         [this] { return std::make_unique<TparamsMPSList>(dm, this); });
+         [this] { return std::make_unique<TparamsMPSList>(dm_, this); });
     wire("repoMPS_spis_izd_udo", "Списък издадени удостоверения ИУМПС",
-         [this] { return std::make_unique<TparamsMPSspisizdudo>(dm, currentSiteId, this); });
+         [this] { return std::make_unique<TparamsMPSspisizdudo>(dm_, currentSiteId_, this); });
     wire("repoRazkomDt", "Приходи от разкомплектоване ИУМПС",
-         [this] { return std::make_unique<TparamsRazkomDt>(dm, this); });
+         [this] { return std::make_unique<TparamsRazkomDt>(dm_, this); });
     wire("repoEEOList", "Списък ИУЕЕО",
-         [this] { return std::make_unique<TparamsEEOList>(dm, this); });
+         [this] { return std::make_unique<TparamsEEOList>(dm_, this); });
 }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "core/main_data.h"
 #include "documents/doc_columns.h"
 #include "documents/doc_lines.h"
 #include "documents/form_item.h"
@@ -16,39 +17,38 @@ namespace {
 // The main window as the line commands see it.
 class MainLinesHost : public LinesHost {
 public:
-    explicit MainLinesHost(TmainForm& f) : f_(f) {}
+    MainLinesHost(TmainForm& f, const TreeList& tree, GridView& items)
+        : f_(f), tree_(tree), items_(items) {}
     int activeTab() const override { return f_.activeTab(); }
-    int selectedDocCount() const override {
-        const GridView* view = f_.activeView();
-        return view ? view->selectedCount() : 0;
-    }
+    int selectedDocCount() const override { return f_.activeView()->selectedCount(); }
     int currentDocId() const override { return f_.currentDocId(); }
     qint64 focusedArticleId() const override {
-        const TreeList* tree = f_.cxTreeLeft;
-        if (tree->focusedIsTopLevel() || tree->focusedHasChildren()) return 0;
-        return tree->focusedId();
+        if (tree_.focusedIsTopLevel() || tree_.focusedHasChildren()) return 0;
+        return tree_.focusedId();
     }
     void loadDocLines(int docId, bool force, qint64 focusLine) override {
         f_.loadDocLines(docId, force, focusLine);
     }
-    void focusLastLine() override { f_.cxItems->focusLastRow(); }
+    void focusLastLine() override { items_.focusLastRow(); }
     bool runLineEditor() override {
-        TformItem form(f_.tblItem, &f_);
+        TformItem form(f_.data().tblItem, &f_);
         return form.Execute();
     }
 
 private:
     TmainForm& f_;
+    const TreeList& tree_;
+    GridView& items_;
 };
 
 // The tree and line commands, living as long as the window.
 struct NomenclatureWiring : QObject {
-    explicit NomenclatureWiring(TmainForm& f)
+    NomenclatureWiring(TmainForm& f, TreeList& tree, GridView& items)
         : QObject(&f),
-          host(f),
-          lines(f.dm, f.tblDoc, f.tblItem, host),
-          nom(f.dm, f.IBQuery0, *f.cxTreeLeft,
-              [&f](qint64 id, qint64 group) { return runArticleEditor(f.dm, id, group, &f); }) {}
+          host(f, tree, items),
+          lines(f.dm(), f.data().tblDoc, f.data().tblItem, host),
+          nom(f.dm(), f.data().IBQuery0, tree,
+              [&f](qint64 id, qint64 group) { return runArticleEditor(f.dm(), id, group, &f); }) {}
     MainLinesHost host;
     DocLines lines;
     NomenclatureCommands nom;
@@ -57,7 +57,7 @@ struct NomenclatureWiring : QObject {
 }  // namespace
 
 void TmainForm::buildNomenclatureCommands() {
-    auto* w = new NomenclatureWiring(*this);
+    auto* w = new NomenclatureWiring(*this, *cxTreeLeft, *cxItems);
     auto toDoc = [w] { w->lines.mnuNomToDocClick(); };
     auto nomEdit = [w] { w->nom.mnuNomEditClick(); };
     auto nomAdd = [w] { w->nom.mnuNomAddClick(); };
@@ -97,6 +97,6 @@ void TmainForm::buildNomenclatureCommands() {
         if (c.field == "ALT") c.onButton = itemEdit;
         if (c.field == "TOT") c.onButton = itemDel;
     }
-    cxItems->setDataSet(&tblItem, lines);
+    cxItems->setDataSet(&data_.tblItem, lines);
     cxItems->setFooterText("ALT", [w] { return w->lines.batchText(); });
 }

@@ -4,6 +4,7 @@
 
 #include "core/app_globals.h"
 #include "core/data_module.h"
+#include "core/main_data.h"
 #include "core/prompter.h"
 #include "shell/form_Login.h"
 #include "shell/form_main.h"
@@ -27,7 +28,8 @@ int runProgram(QApplication& app) {
     else
         dm.Tag = 0;
     if (dm.db().isOpen() && dm.Tag == 1) {
-        TmainForm form(dm);
+        MainData data(dm);
+        TmainForm form(dm, data);
         HideWait();
         form.show();
         result = QApplication::exec();

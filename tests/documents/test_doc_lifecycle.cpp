@@ -3,11 +3,13 @@
 #include <deque>
 #include <functional>
 
+#include "core/busy_flag.h"
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
-#include "documents/doc_lifecycle.h"
+#include "documents/doc_kinds.h"
 #include "scripted_prompter.h"
 #include "test_db.h"
+#include "widgets/doc_lifecycle.h"
 
 namespace {
 
@@ -19,18 +21,16 @@ struct StandInHost : DocHost {
     };
     explicit StandInHost(DataSet& ds) : docs(ds) {}
     int siteId() const override { return 1; }
-    QString siteName() const override { return "Варна"; }
-    int docType() const override { return type; }
-    QString tabCaption() const override { return type == 0 ? "ПОКУПКИ" : "ПРОДАЖБИ"; }
     int currentDocId() const override { return docs.value("ID").toInt(); }
-    void setBusy(bool b) override { busy = b; }
+    BusyFlag& busy() override { return flag; }
     void clearDocFilters() override {}
     void focusLastDoc() override { docs.last(); }
     void loadDocLines(int docId, bool, qint64) override { linesOf = docId; }
-    FormResult runDocForm(int docType, int page) override {
-        EXPECT_TRUE(busy);
+    bool hasDocForm() const override { return true; }
+    void afterEdit() override {}
+    FormResult runDocForm(int page) override {
+        EXPECT_TRUE(flag.isSet());
         pages.push_back(page);
-        EXPECT_EQ(docType, type);
         if (forms.empty()) return FormResult::Cancelled;
         Form f = forms.front();
         forms.pop_front();
@@ -51,7 +51,7 @@ struct StandInHost : DocHost {
             return t;
         }
     };
-    std::unique_ptr<DocPrintDialog> createPrintDialog(int) override {
+    std::unique_ptr<DocPrintDialog> createPrintDialog() override {
         auto d = std::make_unique<Dialog>();
         d->tags = &dialogTags;
         d->shown = &dialogShown;
@@ -60,7 +60,7 @@ struct StandInHost : DocHost {
 
     DataSet& docs;
     int type = 0;
-    bool busy = false;
+    BusyFlag flag;
     int linesOf = -1;
     std::deque<Form> forms;
     std::vector<int> pages;
@@ -93,7 +93,8 @@ protected:
     ScriptedPrompter prompts;
     DataSet docs{*dm};
     StandInHost host{docs};
-    DocLifecycle life{*dm, docs, host};
+    PurchaseKind kind;
+    DocLifecycle life{*dm, kind, docs, host};
 };
 
 TEST_F(DocLifecycleTest, NewDocumentsGetDefaultsAndTheNextNumber) {
@@ -101,8 +102,8 @@ TEST_F(DocLifecycleTest, NewDocumentsGetDefaultsAndTheNextNumber) {
     for (int type : {0, 1}) {
         host.type = type;
         host.forms.push_back({nullptr, FormResult::Ok});
-        life.mnuDocAddClick();
-        EXPECT_FALSE(host.busy);
+        life.createDocument(host.type);
+        EXPECT_FALSE(host.flag.isSet());
         EXPECT_EQ(docs.value("DOCNUM").toLongLong(), 1);
         EXPECT_EQ(docs.value("DOCTYPE").toInt(), type);
         EXPECT_DOUBLE_EQ(docs.value("TAXRATE").toDouble(), type == 0 ? 10 : 20);
@@ -116,7 +117,7 @@ TEST_F(DocLifecycleTest, NewDocumentsGetDefaultsAndTheNextNumber) {
     insertDoc(*dm, 40, QDate::currentDate().addDays(-5));  // older, higher number
     insertDoc(*dm, 7, QDate::currentDate().addDays(-1));
     host.forms.push_back({nullptr, FormResult::Ok});
-    life.mnuDocAddClick();
+    life.createDocument(host.type);
     EXPECT_EQ(docs.value("DOCNUM").toLongLong(), 2);  // today's document 1 is the latest
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
@@ -128,18 +129,18 @@ TEST_F(DocLifecycleTest, NumberTakenByAnotherSeatMeanwhileIsRenumbered) {
                               insertDoc(*otherSeat, 1, QDate::currentDate());
                           },
                           FormResult::Ok});
-    life.mnuDocAddClick();
+    life.createDocument(host.type);
     EXPECT_EQ(prompts.messages, QStringList{"Документ № 1 вече е зает. Преномерирам на №2"});
     EXPECT_EQ(count("DOCNUM=2 AND CNAME='Иван'"), 1);
 }
 
 TEST_F(DocLifecycleTest, CancelledCreationLeavesNothing) {
     host.forms.push_back({[](DataSet& d) { d.setValue("CNAME", "x"); }, FormResult::Cancelled});
-    life.mnuDocAddClick();
+    life.createDocument(host.type);
     EXPECT_EQ(count(), 0);
     EXPECT_TRUE(docs.isEmpty());
     host.forms.push_back({nullptr, FormResult::Ok});
-    life.mnuDocAddClick();
+    life.createDocument(host.type);
     EXPECT_EQ(docs.value("DOCNUM").toLongLong(), 1);
 }
 
@@ -150,7 +151,7 @@ TEST_F(DocLifecycleTest, RefusedSaveBringsTheFormBackWithTheTypedData) {
                               d.setValue("CNAME", "Иван");
                           },
                           FormResult::Ok});
-    life.mnuDocAddClick();
+    life.createDocument(host.type);
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].contains("Windows-1251"));
     EXPECT_EQ(count("CNAME='Иван'"), 1);
@@ -158,10 +159,10 @@ TEST_F(DocLifecycleTest, RefusedSaveBringsTheFormBackWithTheTypedData) {
 
 TEST_F(DocLifecycleTest, PrintedAndAnnulledDocumentsCanStillBeEdited) {
     host.forms.push_back({nullptr, FormResult::Ok});
-    life.mnuDocAddClick();
+    life.createDocument(host.type);
     prompts.confirmAnswers = {true, true};
-    life.N20Click();
-    life.mnuDocAnulClick();
+    life.lockDocument();
+    life.annulDocument();
     EXPECT_EQ(prompts.questions,
               (QStringList{"Потвърдете заключването на документа",
                            "Сигурен ли сте, че искате да АНУЛИРАТЕ избрания документ ?"}));
@@ -173,10 +174,10 @@ TEST_F(DocLifecycleTest, PrintedAndAnnulledDocumentsCanStillBeEdited) {
     EXPECT_EQ(docs.value("ANUL").toInt(), 1);
 
     prompts.confirmAnswers = {true, false};
-    life.mnuDocAnulClick();
+    life.annulDocument();
     EXPECT_EQ(prompts.questions.last(),
               "Сигурен ли сте, че искате да ОТМЕНИТЕ АНУЛИРАНЕТО на избрания документ ?");
-    life.N3Click();  // answered No: stays locked
+    life.unlockDocument();  // answered No: stays locked
     docs.open();
     EXPECT_EQ(docs.value("ANUL").toInt(), 0);
     EXPECT_EQ(docs.value("FPRINTED").toInt(), 1);
@@ -193,7 +194,7 @@ TEST_F(DocLifecycleTest, DeletingAVehiclePurchaseClearsTheCertificateLink) {
     docs.open();
     ASSERT_TRUE(docs.locate("ID", doc));
     prompts.confirmAnswers = {true};
-    life.mnuDocDelClick();
+    life.deleteDocument();
     EXPECT_EQ(prompts.questions,
               QStringList{"Сигурен ли сте, че искате да ИЗТРИЕТЕ избрания документ ?"});
     EXPECT_TRUE(dm->GetQueryResult("SELECT DOCID FROM MPS WHERE ID=5", false).isNull());
@@ -207,9 +208,9 @@ TEST_F(DocLifecycleTest, PrintLoopOpensTheAskedPageAndShowsTheDialogAgain) {
     host.dialogTags = {2, 1};
     host.forms.push_back({[](DataSet& d) { d.setValue("DOG1", "Желязо"); }, FormResult::Ok});
     host.forms.push_back({nullptr, FormResult::Cancelled});
-    life.mnuDocAddClick();
+    life.createDocument(host.type);
     EXPECT_EQ(host.pages, (std::vector<int>{0, 2, 1}));
     EXPECT_EQ(host.dialogShown, 3);
     EXPECT_EQ(count("DOG1='Желязо'"), 1);
-    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(host.flag.isSet());
 }

@@ -8,7 +8,7 @@
 #include "exchange/params_Import.h"
 #include "exchange/params_export.h"
 #include "exchange_fixture.h"
-#include "shell/form_main.h"
+#include "main_window_parts.h"
 #include "widgets/db_editors.h"
 
 namespace {
@@ -128,17 +128,18 @@ TEST_F(ExchangeTest, MainWindowReloadsItsListAndTreeAfterAnImport) {
     addLine(*source, doc, addArticle(*source, "Калай"), 3, 12);
     const QString folder = QFileInfo(writeFile(exportSite(today, today))).absolutePath();
     target->cfgSaveInt("whoami", "11", kTargetSite);
-    TmainForm w(*target);
-    EXPECT_TRUE(w.mnuExport->isEnabled());
-    ASSERT_TRUE(w.mnuImport->isEnabled());
-    EXPECT_EQ(w.tblDoc.rowCount(), 0);
+    MainWindowUnderTest shown(*target);
+    QAction* mnuImport = part<QAction>(shown.window, "mnuImport");
+    EXPECT_TRUE(part<QAction>(shown.window, "mnuExport")->isEnabled());
+    ASSERT_TRUE(mnuImport->isEnabled());
+    EXPECT_EQ(shown.data.tblDoc.rowCount(), 0);
 
     prompts.folderAnswers = {folder};
     prompts.confirmAnswers = {true};
-    w.mnuImport->trigger();
+    mnuImport->trigger();
     EXPECT_EQ(prompts.messages, (QStringList{"Обработката приключи"}));
-    EXPECT_EQ(w.tblDoc.rowCount(), 1);
-    EXPECT_EQ(w.tblItem.rowCount(), 1);
-    EXPECT_TRUE(w.IBQuery0.locate("TEXT", "Калай"));
-    EXPECT_TRUE(w.IBQuery0.locate("TEXT", "НОВИ " + kSourceName));
+    EXPECT_EQ(shown.data.tblDoc.rowCount(), 1);
+    EXPECT_EQ(shown.data.tblItem.rowCount(), 1);
+    EXPECT_TRUE(shown.data.IBQuery0.locate("TEXT", "Калай"));
+    EXPECT_TRUE(shown.data.IBQuery0.locate("TEXT", "НОВИ " + kSourceName));
 }

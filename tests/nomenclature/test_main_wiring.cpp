@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "core/app_globals.h"
+#include "main_window_parts.h"
 #include "nomenclature_fixture.h"
 #include "shell/form_main.h"
 #include "widgets/grid_view.h"
@@ -25,25 +26,28 @@ TEST_F(NomenclatureTest, MainWindowWiresTheTreeAndTheLines) {
                {"PRC", 4},
                {"TOT", 4},
                {"CREATED", QDateTime(today, QTime(9, 0))}});
-    TmainForm w(*dm);
+    MainWindowUnderTest shown(*dm);
+    TmainForm& w = shown.window;
+    auto* popupCustomPL = part<QMenu>(w, "popupCustomPL");
 
     QStringList captions;
-    for (QAction* a : w.popupCustomPL->actions()) captions << a->text();
+    for (QAction* a : popupCustomPL->actions()) captions << a->text();
     EXPECT_EQ(captions, (QStringList{"Добави в документ", "Редактиране", "Добавяне", "Изтриване"}));
-    EXPECT_EQ(w.popupCustomPL->defaultAction()->text(), "Добави в документ");
-    EXPECT_EQ(w.cxItems->footerText("ALT"), today.toString("yyyy-MM-dd") + " 09:00:00 (1#4.00)");
+    EXPECT_EQ(popupCustomPL->defaultAction()->text(), "Добави в документ");
+    EXPECT_EQ(part<GridView>(w, "cxItems")->footerText("ALT"),
+              today.toString("yyyy-MM-dd") + " 09:00:00 (1#4.00)");
 
-    w.cxTreeLeft->focusId(aluminium);
-    w.popupCustomPL->defaultAction()->trigger();  // the document is locked
-    w.cxTreeLeft->focusId(colour);
-    w.btnNomDel->trigger();
+    part<TreeList>(w, "cxTreeLeft")->focusId(aluminium);
+    popupCustomPL->defaultAction()->trigger();  // the document is locked
+    part<TreeList>(w, "cxTreeLeft")->focusId(colour);
+    part<QAction>(w, "btnNomDel")->trigger();
     EXPECT_EQ(prompts.messages,
               (QStringList{"Този документ е вече отпечатан. Използвайте функцията \"Отключи\" за "
                            "да го променяте",
                            "Можете да изтривате само празни групи"}));
 
     prompts.confirmAnswers = {true};
-    w.popItem->actions().at(1)->trigger();  // "Изтрий елемент"
-    EXPECT_TRUE(w.tblItem.isEmpty());
-    EXPECT_TRUE(w.tblDoc.value("SUMTOT").isNull());
+    part<QMenu>(w, "popItem")->actions().at(1)->trigger();  // "Изтрий елемент"
+    EXPECT_TRUE(shown.data.tblItem.isEmpty());
+    EXPECT_TRUE(shown.data.tblDoc.value("SUMTOT").isNull());
 }

@@ -9,6 +9,7 @@
 #include "core/dataset.h"
 #include "core/firebird/db_error.h"
 #include "core/firebird/statement.h"
+#include "main_window_parts.h"
 #include "report_support.h"
 #include "reports/params_lists.h"
 #include "reports/xlsx_writer.h"
@@ -434,8 +435,9 @@ TEST_F(ListWindowTest, ExportThatCannotBeWrittenIsReported) {
 // address of the site the main window shows.
 TEST_F(ListWindowTest, ReportMenuOpensTheWindows) {
     ASSERT_TRUE(dm->cfgSaveInt("whoami", "11", 2));
-    TmainForm main(*dm);
-    ASSERT_EQ(main.currentSiteId, 2);
+    MainWindowUnderTest shown(*dm);
+    TmainForm& main = shown.window;
+    ASSERT_EQ(main.currentSiteId(), 2);
     const std::pair<const char*, const char*> entries[] = {
         {"repoMPSList", "Списък на ИУМПС"},
         {"repoMPS_spis_izd_udo", "Списък на издадените удостоверения (ИУМПС)"},

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "main_window_parts.h"
 #include "report_support.h"
 #include "reports/form_text.h"
 #include "reports/print_DocIn.h"
@@ -248,16 +249,17 @@ TEST_F(PrintDocTest, DialogTagAfterCloseAndEsc) {
 class MainPrintTest : public ReportTest {};
 
 TEST_F(MainPrintTest, F5PrintsTheSelectedDocumentAndMarksIt) {
-    TmainForm w(*dm);
-    auto* print = w.popDoc->findChild<QAction*>("mnuDocPrint1");
+    MainWindowUnderTest shown(*dm);
+    TmainForm& w = shown.window;
+    auto* print = w.tab(TmainForm::TabPurchases).menu()->findChild<QAction*>("mnuDocPrint1");
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->text(), "Напечатай избрания документ (ОЧЦМ)");
     EXPECT_EQ(print->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_TRUE(print->isVisible() && print->isEnabled());
-    EXPECT_TRUE(w.cxDocsIn->actions().contains(print));
+    EXPECT_TRUE(w.tab(TmainForm::TabPurchases).grid()->actions().contains(print));
     for (const char* name :
          {"mnuDocPrint2", "mnuDocPrint3", "mnuDocPrint4", "mnuPrint5", "mnuPrint6"}) {
-        auto* a = w.popDoc->findChild<QAction*>(name);
+        auto* a = w.tab(TmainForm::TabPurchases).menu()->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->isVisible() || a->isEnabled()) << name;
     }
@@ -265,39 +267,40 @@ TEST_F(MainPrintTest, F5PrintsTheSelectedDocumentAndMarksIt) {
     QList<int> kinds;
     std::function<void(TformText&)> act;
     ModalScript script([&](QDialog& d) {
-        EXPECT_EQ(w.Tag, 1);  // busy while printing
+        EXPECT_TRUE(w.busy().isSet());  // busy while printing
         auto& host = static_cast<TformText&>(d);
         kinds << host.code;
         EXPECT_EQ(host.frxReport1.master()->value("ID").toInt(), w.currentDocId());
         act(host);
         return 0;
     });
-    ASSERT_EQ(w.tblDoc.value("DOCNUM").toInt(), 8);  // this week's, not printed
+    ASSERT_EQ(shown.data.tblDoc.value("DOCNUM").toInt(), 8);  // this week's, not printed
     act = [](TformText& h) { QTest::keyClick(&h, Qt::Key_Escape); };
     print->trigger();
-    EXPECT_EQ(w.tblDoc.value("FPRINTED").toInt(), 0);
+    EXPECT_EQ(shown.data.tblDoc.value("FPRINTED").toInt(), 0);
     act = [](TformText& h) { h.btnPrint->trigger(); };
     print->trigger();
-    EXPECT_EQ(w.Tag, 0);
-    EXPECT_EQ(w.tblDoc.value("FPRINTED").toInt(), 1);
+    EXPECT_FALSE(w.busy().isSet());
+    EXPECT_EQ(shown.data.tblDoc.value("FPRINTED").toInt(), 1);
     EXPECT_EQ(db.connect()->GetQueryResult("SELECT FPRINTED FROM DOC WHERE ID=?", false,
                                            {w.currentDocId()}),
               1);
 
-    w.cxDoc->setCurrentIndex(TmainForm::TabSales);
-    print->trigger();
+    w.setActiveTab(TmainForm::TabSales);  // F5 there prints the sale
+    w.tab(TmainForm::TabSales).menu()->findChild<QAction*>("mnuDocPrint1")->trigger();
     EXPECT_EQ(kinds, QList<int>({100, 100, 101}));
 }
 
 TEST_F(MainPrintTest, PrintDialogOfTheTab) {
-    TmainForm w(*dm);
+    MainWindowUnderTest shown(*dm);
     QStringList captions;
     ModalScript script([&](QDialog& d) {
         captions << d.windowTitle();
         static_cast<TprintDocBase&>(d).btnClose->click();
         return 0;
     });
-    for (int type : {0, 1}) EXPECT_EQ(w.createPrintDialog(type)->show(), 0);
+    for (int tab : {TmainForm::TabPurchases, TmainForm::TabSales})
+        EXPECT_EQ(shown.window.tab(tab).createPrintDialog()->show(), 0);
     EXPECT_EQ(captions, QStringList({"Печат на документи [ПОКУПКИ ОЧЦМ]",
                                      "Печат на документи [ПРОДАЖБИ ОЧЦМ]"}));
 }

@@ -12,6 +12,7 @@
 #include "core/app_globals.h"
 #include "documents/form_DocIn.h"
 #include "documents/form_item.h"
+#include "main_window_parts.h"
 #include "report_support.h"
 #include "reports/form_text.h"
 #include "shell/form_main.h"
@@ -40,7 +41,9 @@ class PurchaseRoadTest : public ReportTest {};
 // The road of one purchase through the real window and forms: created with the
 // next number, a supplier typed, an article added and weighed, printed with F5.
 TEST_F(PurchaseRoadTest, CreateAddALinePrintAndMark) {
-    TmainForm w(*dm);
+    MainWindowUnderTest shown(*dm);
+    TmainForm& w = shown.window;
+    DocTab& purchases = w.tab(TmainForm::TabPurchases);
     w.show();
     const qint64 latest = dm->getLatestNDoc(w.siteId(), 0);
 
@@ -49,26 +52,26 @@ TEST_F(PurchaseRoadTest, CreateAddALinePrintAndMark) {
         f.binder->setField("CNAME", "Тодор Тестов");
         f.btnOK->click();
     });
-    w.docs().mnuDocAddClick();
-    ASSERT_EQ(w.tblDoc.value("DOCNUM").toLongLong(), latest + 1);
-    EXPECT_EQ(w.tblDoc.value("CNAME").toString(), "Тодор Тестов");
-    const int doc = w.tblDoc.value("ID").toInt();
+    purchases.addDocument();
+    ASSERT_EQ(shown.data.tblDoc.value("DOCNUM").toLongLong(), latest + 1);
+    EXPECT_EQ(shown.data.tblDoc.value("CNAME").toString(), "Тодор Тестов");
+    const int doc = shown.data.tblDoc.value("ID").toInt();
     EXPECT_EQ(w.currentDocId(), doc);
-    EXPECT_EQ(w.cxDocsIn->selectedCount(), 1);
+    EXPECT_EQ(purchases.grid()->selectedCount(), 1);
 
     const qint64 copper =
         dm->GetQueryResult("SELECT ID FROM PL WHERE TEXT='Мед' AND LVL=3", false).toLongLong();
-    ASSERT_TRUE(w.cxTreeLeft->focusId(copper));
+    ASSERT_TRUE(part<TreeList>(w, "cxTreeLeft")->focusId(copper));
     onNextModal<TformItem>([](TformItem& f) {
         f.boxQty->selectAll();
         QTest::keyClicks(f.boxQty, "12.5");
         EXPECT_EQ(f.boxSum->text(), "177.50");
         f.btnOK->click();
     });
-    w.popupCustomPL->defaultAction()->trigger();
-    ASSERT_EQ(w.tblItem.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(w.tblItem.value("TOT").toDouble(), 177.5);
-    EXPECT_DOUBLE_EQ(w.tblDoc.value("SUMTOT").toDouble(), 177.5);
+    part<QMenu>(w, "popupCustomPL")->defaultAction()->trigger();
+    ASSERT_EQ(shown.data.tblItem.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(shown.data.tblItem.value("TOT").toDouble(), 177.5);
+    EXPECT_DOUBLE_EQ(shown.data.tblDoc.value("SUMTOT").toDouble(), 177.5);
 
     printer.printerAnswers = {true};
     QString printedText;
@@ -78,7 +81,7 @@ TEST_F(PurchaseRoadTest, CreateAddALinePrintAndMark) {
         QTest::keyClick(&host, Qt::Key_F5);
         return 0;
     });
-    w.popDoc->findChild<QAction*>("mnuDocPrint1")->trigger();
+    purchases.menu()->findChild<QAction*>("mnuDocPrint1")->trigger();
     ASSERT_EQ(printer.printed.size(), 1);
     const QString text = pdfText(printer.printed[0]);
     EXPECT_TRUE(text.contains("Тодор Тестов"));
@@ -87,8 +90,8 @@ TEST_F(PurchaseRoadTest, CreateAddALinePrintAndMark) {
     EXPECT_EQ(db.connect()->GetQueryResult("SELECT FPRINTED FROM DOC WHERE ID=?", false, {doc}), 1);
 
     // Printed: no more articles until it is unlocked.
-    w.popupCustomPL->defaultAction()->trigger();
+    part<QMenu>(w, "popupCustomPL")->defaultAction()->trigger();
     EXPECT_TRUE(prompts.messages.contains(
         "Този документ е вече отпечатан. Използвайте функцията \"Отключи\" за да го променяте"));
-    EXPECT_EQ(w.tblItem.rowCount(), 1);
+    EXPECT_EQ(shown.data.tblItem.rowCount(), 1);
 }

@@ -13,6 +13,7 @@
 
 #include "core/app_globals.h"
 #include "core/settings_table.h"
+#include "main_window_parts.h"
 #include "scripted_prompter.h"
 #include "shell/form_Login.h"
 #include "shell/form_main.h"
@@ -40,9 +41,11 @@ protected:
             "VALUES (?,?,?,?,?) RETURNING ID",
             {site, type, number, date, anul});
     }
-    std::unique_ptr<TmainForm> open() {
+    TmainForm* open() {
         dm->commitRetaining();
-        return std::make_unique<TmainForm>(*dm);
+        window.reset();
+        window = std::make_unique<MainWindowUnderTest>(*dm);
+        return &window->window;
     }
     static QList<int> numbers(const DataSet& ds) {
         QList<int> out;
@@ -54,6 +57,7 @@ protected:
     std::unique_ptr<Tdm> dm = db.connect();
     ScriptedPrompter prompts;
     QDate today = QDate::currentDate();
+    std::unique_ptr<MainWindowUnderTest> window;
 };
 
 TEST_F(MainWindowTest, DateWindowIsTheLastHundredDays) {
@@ -62,10 +66,10 @@ TEST_F(MainWindowTest, DateWindowIsTheLastHundredDays) {
     addDoc(0, 3, today);
     addDoc(0, 4, today.addDays(1));
     addDoc(0, 5, today, 2);
-    auto w = open();
-    EXPECT_EQ(w->currentSiteId, 1);
+    auto* w = open();
+    EXPECT_EQ(w->currentSiteId(), 1);
     EXPECT_EQ(w->windowTitle(), "[Варна] Zelvant 2014.07.01");
-    EXPECT_EQ(numbers(w->tblDoc), (QList<int>{2, 3}));
+    EXPECT_EQ(numbers(w->data().tblDoc), (QList<int>{2, 3}));
     EXPECT_EQ(prompts.waits, QStringList{"Момент моля ..."});
     EXPECT_FALSE(prompts.waitShown);
 }
@@ -73,10 +77,10 @@ TEST_F(MainWindowTest, DateWindowIsTheLastHundredDays) {
 TEST_F(MainWindowTest, UnknownDefaultSiteSelectsNothing) {
     dm->cfgSaveInt("whoami", "11", 7);
     addDoc(0, 1, today);
-    auto w = open();
-    EXPECT_EQ(w->boxSkl->currentIndex(), -1);
-    EXPECT_EQ(w->boxSkl->count(), 2);
-    EXPECT_TRUE(w->tblDoc.isEmpty());
+    auto* w = open();
+    EXPECT_EQ(part<QComboBox>(*w, "boxSkl")->currentIndex(), -1);
+    EXPECT_EQ(part<QComboBox>(*w, "boxSkl")->count(), 2);
+    EXPECT_TRUE(w->data().tblDoc.isEmpty());
 }
 
 TEST_F(MainWindowTest, ReloadEndsOnTheNewestRowOrTheAskedCashOrder) {
@@ -84,25 +88,25 @@ TEST_F(MainWindowTest, ReloadEndsOnTheNewestRowOrTheAskedCashOrder) {
     for (int n : {1, 2, 3})
         exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM) VALUES (1, 0, ?, ?, 10)",
              {n, today});
-    auto w = open();
-    w->cxDoc->setCurrentIndex(TmainForm::TabSales);
-    EXPECT_EQ(w->tblDoc.value("DOCNUM").toInt(), 3);  // ordered by ID: the newest is last
-    EXPECT_EQ(w->cxDocsOut->selectedRows(), QList<int>{2});
-    EXPECT_EQ(w->currentDocId(), w->tblDoc.value("ID").toInt());
+    auto* w = open();
+    w->setActiveTab(TmainForm::TabSales);
+    EXPECT_EQ(w->data().tblDoc.value("DOCNUM").toInt(), 3);  // ordered by ID: the newest is last
+    EXPECT_EQ(w->tab(TmainForm::TabSales).grid()->selectedRows(), QList<int>{2});
+    EXPECT_EQ(w->currentDocId(), w->data().tblDoc.value("ID").toInt());
 
-    w->cxDoc->setCurrentIndex(TmainForm::TabCash);
-    const qint64 second = w->tblKK.valueAt(1, "ID").toLongLong();
-    w->reloadList(1, TmainForm::TabCash, w->listDateTo, w->listDateFrom, second);
-    EXPECT_EQ(w->tblKK.value("ID").toLongLong(), second);
+    w->setActiveTab(TmainForm::TabCash);
+    const qint64 second = w->data().tblKK.valueAt(1, "ID").toLongLong();
+    w->reloadList(1, TmainForm::TabCash, w->listDateTo(), w->listDateFrom(), second);
+    EXPECT_EQ(w->data().tblKK.value("ID").toLongLong(), second);
 
-    w->Tag = 1;  // busy: a reload does nothing
+    BusyFlag::Scope busy(w->busy());  // busy: a reload does nothing
     exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE) VALUES (1, 1, 1, ?)", {today});
-    w->reloadList(1, TmainForm::TabCash, w->listDateTo, w->listDateFrom, -1);
-    EXPECT_EQ(w->tblKK.rowCount(), 3);
+    w->reloadList(1, TmainForm::TabCash, w->listDateTo(), w->listDateFrom(), -1);
+    EXPECT_EQ(w->data().tblKK.rowCount(), 3);
 }
 
 TEST_F(MainWindowTest, WorkAreaColourIsSavedAsTheWindowsValue) {
-    auto w = open();
+    auto* w = open();
     QAction* sky = nullptr;
     for (QAction* menu : w->menuBar()->actions())
         for (QAction* sub : menu->menu()->actions())
@@ -115,33 +119,35 @@ TEST_F(MainWindowTest, WorkAreaColourIsSavedAsTheWindowsValue) {
     EXPECT_EQ(colorFromValue(15780518), QColor(0xA6, 0xCA, 0xF0));
     EXPECT_EQ(colorFromValue(0), QColor(0xC0, 0xDC, 0xC0));
     EXPECT_EQ(workAreaColors()[0].value, 16776176);  // clStandart
-    EXPECT_EQ(w->cxDocsIn->view()->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
-    w.reset();
-    auto again = open();
-    EXPECT_EQ(again->cxDocsIn->view()->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
+    EXPECT_EQ(w->tab(TmainForm::TabPurchases).grid()->view()->palette().color(QPalette::Base),
+              QColor(0xA6, 0xCA, 0xF0));
+    auto* again = open();
+    EXPECT_EQ(again->tab(TmainForm::TabPurchases).grid()->view()->palette().color(QPalette::Base),
+              QColor(0xA6, 0xCA, 0xF0));
 }
 
 TEST_F(MainWindowTest, SplittersKeepEverySideAtLeast300Pixels) {
-    auto w = open();
+    auto* w = open();
     w->resize(1400, 900);
     w->show();
     QApplication::processEvents();
-    EXPECT_NEAR(w->splitterMain->sizes()[0], w->splitterMain->width() / 2, 4);  // half on resize
+    QSplitter* splitter = part<QSplitter>(*w, "splitterMain");
+    EXPECT_NEAR(splitter->sizes()[0], splitter->width() / 2, 4);  // half on resize
     // Drag the handle as the operator would.
-    QSplitterHandle* handle = w->splitterMain->handle(1);
+    QSplitterHandle* handle = splitter->handle(1);
     auto dragTo = [&](int x) {
         const QPoint from = handle->rect().center();
         QTest::mousePress(handle, Qt::LeftButton, {}, from);
-        QTest::mouseMove(handle, handle->mapFrom(w->splitterMain, QPoint(x, from.y())));
+        QTest::mouseMove(handle, handle->mapFrom(splitter, QPoint(x, from.y())));
         QTest::mouseRelease(handle, Qt::LeftButton, {},
-                            handle->mapFrom(w->splitterMain, QPoint(x, from.y())));
+                            handle->mapFrom(splitter, QPoint(x, from.y())));
     };
     dragTo(299);
-    EXPECT_EQ(w->splitterMain->sizes()[0], 300);
-    dragTo(w->splitterMain->width() - 299);
-    EXPECT_EQ(w->splitterMain->sizes()[1], 300);
+    EXPECT_EQ(splitter->sizes()[0], 300);
+    dragTo(splitter->width() - 299);
+    EXPECT_EQ(splitter->sizes()[1], 300);
     dragTo(500);
-    EXPECT_NEAR(w->splitterMain->sizes()[0], 500, 8);
+    EXPECT_NEAR(splitter->sizes()[0], 500, 8);
 }
 
 TEST(PrintedCell, TextRule) {
@@ -164,8 +170,8 @@ TEST_F(MainWindowTest, AnnulledRowsStruckOutAndFootersOverSelectedRows) {
     for (auto [doc, tot] : {std::pair{a, 10.0}, std::pair{b, 20.5}, std::pair{c, 0.0}})
         exec("INSERT INTO ITEM (DOCID, PLID, QTY, PRC, TOT) VALUES (?, 2, 1, ?, ?)",
              {doc, tot, tot});
-    auto w = open();
-    GridView* g = w->cxDocsIn;
+    auto* w = open();
+    GridView* g = w->tab(TmainForm::TabPurchases).grid();
     const QModelIndex annulled = g->model()->index(1, g->model()->columnOf("CNAME"));
     EXPECT_TRUE(g->model()->data(annulled, Qt::FontRole).value<QFont>().strikeOut());
     EXPECT_FALSE(
@@ -185,15 +191,15 @@ TEST_F(MainWindowTest, AnnulledRowsStruckOutAndFootersOverSelectedRows) {
 
     // Several documents: their lines summed per article, with ID 0.
     g->selectRow(1);
-    ASSERT_EQ(w->tblItem.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(w->tblItem.value("TOT").toDouble(), 30.5);
-    EXPECT_DOUBLE_EQ(w->tblItem.value("QTY").toDouble(), 3);
-    EXPECT_EQ(w->tblItem.value("ID").toInt(), 0);
+    ASSERT_EQ(w->data().tblItem.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(w->data().tblItem.value("TOT").toDouble(), 30.5);
+    EXPECT_DOUBLE_EQ(w->data().tblItem.value("QTY").toDouble(), 3);
+    EXPECT_EQ(w->data().tblItem.value("ID").toInt(), 0);
     g->clearSelection();
-    EXPECT_TRUE(w->tblItem.isEmpty());
+    EXPECT_TRUE(w->data().tblItem.isEmpty());
     g->selectRow(0);  // one document again, the current one: its own lines come back
-    ASSERT_EQ(w->tblItem.rowCount(), 1);
-    EXPECT_GT(w->tblItem.value("ID").toInt(), 0);
+    ASSERT_EQ(w->data().tblItem.rowCount(), 1);
+    EXPECT_GT(w->data().tblItem.value("ID").toInt(), 0);
 }
 
 TEST_F(MainWindowTest, CashBookDaySumsLeaveAnnulledOrdersOut) {
@@ -206,16 +212,16 @@ TEST_F(MainWindowTest, CashBookDaySumsLeaveAnnulledOrdersOut) {
          {today});
     exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM) VALUES (1, 0, 3, ?, 7)",
          {today.addDays(-1)});
-    auto w = open();
-    w->cxDoc->setCurrentIndex(TmainForm::TabCash);
-    GridView* g = w->cxKasa;
+    auto* w = open();
+    w->setActiveTab(TmainForm::TabCash);
+    GridView* g = w->tab(TmainForm::TabCash).grid();
     EXPECT_EQ(g->footerText("_PRIHOD"), "107.00");
     EXPECT_EQ(g->footerText("_RAZHOD"), "30.00");
     QStringList texts;
     for (int r = 0; r < g->viewRowCount(); ++r) texts << g->viewText(r, "_PRIHOD");
     EXPECT_TRUE(texts.contains("100.00")) << texts.join('|').toStdString();  // today's receipts
     EXPECT_TRUE(texts.contains("7.00"));
-    const int row = w->tblKK.fieldIndex("DOCTYPE") >= 0 ? 1 : -1;
+    const int row = w->data().tblKK.fieldIndex("DOCTYPE") >= 0 ? 1 : -1;
     EXPECT_EQ(g->model()->textColor(0, g->model()->columnOf("NOTE"), false), QColor(Qt::blue));
     EXPECT_EQ(g->model()->textColor(0, g->model()->columnOf("NOTE"), true), QColor(Qt::white));
     EXPECT_EQ(row, 1);
@@ -230,12 +236,13 @@ TEST_F(MainWindowTest, ScreenshotsOfEveryTab) {
         login.resize(login.sizeHint());
         login.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-login.png"));
     }
-    TmainForm w(*seat);
+    MainWindowUnderTest shown(*seat);
+    TmainForm& w = shown.window;
     w.show();
     w.resize(1600, 1000);
     const char* names[] = {"purchases", "sales", "vehicles", "weee", "cash"};
     for (int tab = 0; tab < 5; ++tab) {
-        w.cxDoc->setCurrentIndex(tab);
+        w.setActiveTab(tab);
         QApplication::processEvents();
         EXPECT_GT(w.activeView()->dataSet()->rowCount(), 0) << names[tab];
         w.grab().save(
@@ -246,19 +253,20 @@ TEST_F(MainWindowTest, ScreenshotsOfEveryTab) {
 
 TEST_F(MainWindowTest, DocumentKeysAndToolbarActOnTheActiveTab) {
     addDoc(0, 1, today);
-    auto w = open();
+    auto* w = open();
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    w->cxDocsIn->view()->setFocus();
-    QTest::keyClick(w->cxDocsIn->view(), Qt::Key_Delete);  // Delete annuls, after asking
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->tab(TmainForm::TabPurchases).grid()->view()->setFocus();
+    QTest::keyClick(w->tab(TmainForm::TabPurchases).grid()->view(),
+                    Qt::Key_Delete);  // Delete annuls, after asking
     EXPECT_EQ(prompts.questions,
               QStringList{"Сигурен ли сте, че искате да АНУЛИРАТЕ избрания документ ?"});
-    w->btnDelete->trigger();  // the toolbar deletes
+    part<QAction>(*w, "btnDelete")->trigger();  // the toolbar deletes
     EXPECT_EQ(prompts.questions.last(),
               "Сигурен ли сте, че искате да ИЗТРИЕТЕ избрания документ ?");
-    w->cxDoc->setCurrentIndex(TmainForm::TabVehicles);
-    w->btnDelete->trigger();  // another tab's own commands, not the documents'
+    w->setActiveTab(TmainForm::TabVehicles);
+    part<QAction>(*w, "btnDelete")->trigger();  // another tab's own commands, not the documents'
     EXPECT_EQ(prompts.questions.size(), 2);
 }
 
@@ -271,15 +279,15 @@ TEST_F(MainWindowTest, TreeShowsPricesInTheirCurrencyAndCodesOnRequest) {
         "INSERT INTO PL (ID, PID, LVL, TEXT, CODE1, P2) VALUES (3, 1, 3, 'Олово', '17 04 03', "
         "1.1)");
     exec("INSERT INTO PL (ID, PID, LVL, TEXT, VOID) VALUES (4, 1, 3, 'Изтрит', 1)");
-    auto w = open();
-    EXPECT_EQ(w->cxTreeLeft->nodeCount(), 3);
-    EXPECT_EQ(w->cxTreeLeft->nodeText(2, "_SELL_PRICE"), "12.34568");
-    EXPECT_EQ(w->cxTreeLeft->nodeText(2, "_VALUTA"), "BGN");
-    EXPECT_EQ(w->cxTreeLeft->nodeText(3, "_VALUTA"), "€");
-    EXPECT_EQ(w->cxTreeLeft->imageIndex(3), 3);
-    EXPECT_FALSE(w->cxTreeLeft->isColumnVisible("CODE1"));
+    auto* w = open();
+    EXPECT_EQ(part<TreeList>(*w, "cxTreeLeft")->nodeCount(), 3);
+    EXPECT_EQ(part<TreeList>(*w, "cxTreeLeft")->nodeText(2, "_SELL_PRICE"), "12.34568");
+    EXPECT_EQ(part<TreeList>(*w, "cxTreeLeft")->nodeText(2, "_VALUTA"), "BGN");
+    EXPECT_EQ(part<TreeList>(*w, "cxTreeLeft")->nodeText(3, "_VALUTA"), "€");
+    EXPECT_EQ(part<TreeList>(*w, "cxTreeLeft")->imageIndex(3), 3);
+    EXPECT_FALSE(part<TreeList>(*w, "cxTreeLeft")->isColumnVisible("CODE1"));
     dm->cfgSaveInt("main", "zuocodes", 1);
     w->LoadSettings();
-    EXPECT_TRUE(w->cxTreeLeft->isColumnVisible("CODE1"));
-    EXPECT_TRUE(w->cxTreeLeft->isColumnVisible("TEXT1"));
+    EXPECT_TRUE(part<TreeList>(*w, "cxTreeLeft")->isColumnVisible("CODE1"));
+    EXPECT_TRUE(part<TreeList>(*w, "cxTreeLeft")->isColumnVisible("TEXT1"));
 }

@@ -1,24 +1,23 @@
-#include "documents/doc_lifecycle.h"
+#include "widgets/doc_lifecycle.h"
 
-#include <QDate>
-
+#include "core/busy_flag.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/firebird/db_error.h"
 #include "core/prompter.h"
-#include "core/settings_table.h"
+#include "widgets/doc_kind.h"
 
 namespace {
 
-// Sets the main window's busy flag for a command, cleared also on errors.
-struct Busy {
-    explicit Busy(DocHost& h) : host(h) { host.setBusy(true); }
-    ~Busy() { host.setBusy(false); }
-    DocHost& host;
-};
-
 void report(const fb::DbError& e) {
     prompter().message(e.message());
+}
+
+// Refused with a message when the kind says why.
+bool refused(const QString& why) {
+    if (why.isEmpty()) return false;
+    prompter().message(why);
+    return true;
 }
 
 }  // namespace
@@ -29,22 +28,26 @@ QString DocLifecycle::renumberMessage(qint64 proposed, qint64 taken) {
         .arg(taken);
 }
 
+qint64 DocLifecycle::latestNumber(int type) {
+    return (dm_.*kind_.info().latestNumber)(host_.siteId(), type);
+}
+
 FormResult DocLifecycle::runAndSave(int type, int page, bool renumber, qint64 proposed) {
     for (;;) {
-        const FormResult result = host_.runDocForm(type, page);
+        const FormResult result = host_.runDocForm(page);
         if (result == FormResult::Cancelled) {
-            tblDoc_.cancel();
+            list_.cancel();
             return result;
         }
         try {
-            const qint64 next = renumber ? dm_.getLatestNDoc(host_.siteId(), type) + 1 : proposed;
+            const qint64 next = renumber ? latestNumber(type) + 1 : proposed;
             if (renumber && next != proposed) {
-                tblDoc_.setValue("DOCNUM", next);
-                tblDoc_.post();
+                list_.setValue("DOCNUM", next);
+                list_.post();
                 dm_.commitRetaining();
                 prompter().message(renumberMessage(proposed, next));
-            } else if (tblDoc_.isEditing()) {
-                tblDoc_.post();
+            } else if (list_.isEditing()) {
+                list_.post();
             }
             return result;
         } catch (const fb::DbError& e) {
@@ -53,33 +56,25 @@ FormResult DocLifecycle::runAndSave(int type, int page, bool renumber, qint64 pr
     }
 }
 
-void DocLifecycle::mnuDocAddClick() {
+void DocLifecycle::createDocument(int type) {
+    if (!host_.hasDocForm()) return;
     FormResult result;
     {
-        Busy busy(host_);
+        BusyFlag::Scope busy(host_.busy());
         const int site = host_.siteId();
-        const int type = host_.docType();
         host_.clearDocFilters();
         try {
-            const qint64 proposed = dm_.getLatestNDoc(site, type) + 1;
-            tblDoc_.append();
-            tblDoc_.setValue("DOCTYPE", type);
-            tblDoc_.setValue("DOCDATE", QDate::currentDate());
-            tblDoc_.setValue("DOCNUM", proposed);
-            tblDoc_.setValue("FPRINTED", 0);
-            tblDoc_.setValue("TAXRATE", type == 0 ? 10 : 20);
-            tblDoc_.setValue("CIDCARDRPU", cfg::load(dm_, cfg::idCardIssuer));
-            tblDoc_.setValue("SKLID", site);
-            tblDoc_.setValue("CREGDDS", "0");
-            tblDoc_.setValue("PAYWAY", "В БРОЙ");
+            const qint64 proposed = latestNumber(type) + 1;
+            list_.append();
+            setValues(list_, kind_.info().newRow(dm_, site, type, proposed));
             result = runAndSave(type, 0, true, proposed);
             host_.focusLastDoc();
             dm_.commitRetaining();
-            tblDoc_.refreshRow();
-            tblDoc_.last();
-            host_.loadDocLines(tblDoc_.value("ID").toInt(), true, -1);
+            list_.refreshRow();
+            list_.last();
+            host_.loadDocLines(list_.value("ID").toInt(), true, -1);
         } catch (const fb::DbError& e) {
-            tblDoc_.cancel();
+            list_.cancel();
             report(e);
             return;
         }
@@ -89,59 +84,69 @@ void DocLifecycle::mnuDocAddClick() {
 }
 
 void DocLifecycle::openDocForm(int page) {
-    if (host_.currentDocId() == 0) return;
+    if (host_.currentDocId() == 0 || !host_.hasDocForm()) return;
+    if (refused(kind_.editRefusal(list_))) return;
     FormResult result;
     {
-        Busy busy(host_);
+        BusyFlag::Scope busy(host_.busy());
         host_.clearDocFilters();
         try {
-            result = runAndSave(host_.docType(), page, false, 0);
+            result = runAndSave(list_.value("DOCTYPE").toInt(), page, false, 0);
         } catch (const fb::DbError& e) {
             report(e);
             return;
         }
     }
     if (result == FormResult::Print) printDialogLoop();
-    Busy busy(host_);
+    BusyFlag::Scope busy(host_.busy());
     try {
         dm_.commitRetaining();
-        tblDoc_.refreshRow();
+        list_.refreshRow();
+        host_.afterEdit();
     } catch (const fb::DbError& e) {
         report(e);
     }
 }
 
 void DocLifecycle::printDialogLoop() {
-    std::unique_ptr<DocPrintDialog> dialog = host_.createPrintDialog(host_.docType());
+    std::unique_ptr<DocPrintDialog> dialog = host_.createPrintDialog();
     if (!dialog) return;
     for (int page = dialog->show(); page > 0; page = dialog->show()) openDocForm(page);
 }
 
-void DocLifecycle::mnuDocDelClick() {
-    const qint64 id = tblDoc_.value("ID").toLongLong();
-    if (id <= 0) return;
-    if (!prompter().confirm("Сигурен ли сте, че искате да ИЗТРИЕТЕ избрания документ ?")) return;
-    // An empty link matches no row.
-    const QVariant mps = tblDoc_.value("MPSID").isNull() ? QVariant(0) : tblDoc_.value("MPSID");
-    const QVariant eeo = tblDoc_.value("EEOID").isNull() ? QVariant(0) : tblDoc_.value("EEOID");
+void DocLifecycle::deleteDocument() {
+    const QString question = kind_.info().deleteQuestion;
+    const qint64 id = list_.value("ID").toLongLong();
+    if (question.isEmpty() || id <= 0) return;
+    if (refused(kind_.deleteRefusal(list_))) return;
+    if (!prompter().confirm(question)) return;
+    const QList<DocLink> links = kind_.linksToClear();
+    QVariantList linked;
+    for (const DocLink& link : links) {
+        const QVariant row = list_.value(link.field);
+        linked << (row.isNull() ? QVariant(0) : row);  // an empty link matches no row
+    }
     {
-        Busy busy(host_);
+        BusyFlag::Scope busy(host_.busy());
         try {
             // The links go only together with the document, never without it.
-            tblDoc_.deleteRow();
-            dm_.ExecQuery("UPDATE MPS SET DOCID=NULL WHERE ID=?", false, {mps});
-            dm_.ExecQuery("UPDATE EEO SET DOCID=NULL WHERE ID=?", false, {eeo});
+            list_.deleteRow();
+            for (int i = 0; i < links.size(); ++i)
+                dm_.ExecQuery(
+                    QStringLiteral("UPDATE %1 SET DOCID=NULL WHERE ID=?").arg(links[i].table),
+                    false, {linked[i]});
             dm_.commitRetaining();
         } catch (const fb::DbError& e) {
             report(e);
         }
     }
-    host_.loadDocLines(tblDoc_.value("ID").toInt(), true, -1);
+    host_.loadDocLines(list_.value("ID").toInt(), true, -1);
 }
 
-void DocLifecycle::mnuDocAnulClick() {
-    if (tblDoc_.value("ID").toLongLong() < 1) return;
-    const QVariant anul = tblDoc_.value("ANUL");
+void DocLifecycle::annulDocument() {
+    if (list_.value("ID").toLongLong() < 1) return;
+    if (refused(kind_.annulRefusal(list_))) return;
+    const QVariant anul = list_.value("ANUL");
     int value;
     if (anul.isNull() || anul.toInt() == 0) {
         if (!prompter().confirm("Сигурен ли сте, че искате да АНУЛИРАТЕ избрания документ ?"))
@@ -156,34 +161,35 @@ void DocLifecycle::mnuDocAnulClick() {
         return;
     }
     try {
-        tblDoc_.edit();
-        tblDoc_.setValue("ANUL", value);
-        tblDoc_.post();
+        list_.edit();
+        list_.setValue("ANUL", value);
+        list_.post();
         dm_.commitRetaining();
     } catch (const fb::DbError& e) {
-        tblDoc_.cancel();
+        list_.cancel();
         report(e);
     }
 }
 
 void DocLifecycle::setPrinted(int value, const QString& question) {
-    if (tblDoc_.currentRow() < 0) return;
+    if (list_.currentRow() < 0) return;
     if (!prompter().confirm(question)) return;
-    Busy busy(host_);
+    BusyFlag::Scope busy(host_.busy());
     try {
-        tblDoc_.edit();
-        tblDoc_.setValue("FPRINTED", value);
-        tblDoc_.post();
+        list_.edit();
+        list_.setValue("FPRINTED", value);
+        list_.post();
         dm_.commitRetaining();
     } catch (const fb::DbError& e) {
-        tblDoc_.cancel();
+        list_.cancel();
         report(e);
     }
 }
 
-void DocLifecycle::N20Click() {
+void DocLifecycle::lockDocument() {
     setPrinted(1, "Потвърдете заключването на документа");
 }
-void DocLifecycle::N3Click() {
+
+void DocLifecycle::unlockDocument() {
     setPrinted(0, "Потвърдете отключването на документа");
 }

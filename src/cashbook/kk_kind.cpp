@@ -1,0 +1,82 @@
+#include "cashbook/kk_kind.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenu>
+
+#include "cashbook/kk_columns.h"
+#include "core/data_module.h"
+#include "widgets/doc_tab.h"
+#include "widgets/grid_view.h"
+
+namespace {
+
+DocKind::Info kkInfo() {
+    DocKind::Info info;
+    info.caption = "КАСА";
+    info.prefix = "KK";
+    info.viewName = "cxKasa";
+    info.docType = 0;  // "Добавяне" makes a receipt order
+    info.typedList = false;
+    info.keepsRowOnReload = true;
+    info.printButtonField = "DOCTYPE";
+    info.annulButtonField = "PAYWAY";
+    info.printDialogsCaption = "Други документи...";
+    info.list = &MainData::tblKK;
+    info.columns = kkColumns;
+    info.newRow = newKkRow;
+    info.latestNumber = &Tdm::getLatestKKNum;
+    return info;
+}
+
+QString onlyTodayMessage() {
+    return "Можете да редактирате документи само с дата " +
+           QDate::currentDate().toString("dd.MM.yyyy");
+}
+
+bool datedToday(const DataSet& list) {
+    return list.value("DOCDATE").toDate() == QDate::currentDate();
+}
+
+}  // namespace
+
+KkKind::KkKind() : DocKind(kkInfo()) {}
+
+void KkKind::setUpGrid(GridView& grid) const {
+    grid.setStrikeOut(&DocKind::annulled);
+    grid.setGroupBy("DOCDATE");
+    grid.setTextColor([](const DataSet& ds, int row, const QString&, bool selected) {
+        return kkTextColor(ds.valueAt(row, "DOCTYPE"), selected);
+    });
+}
+
+void KkKind::buildMenu(DocTab& tab) const {
+    QMenu* menu = tab.menu();
+    DocLifecycle& life = tab.lifecycle();
+    QAction* edit = tab.addCommand("mnuKKEdit", "Редактирай документа", Qt::Key_F2,
+                                   [&life] { life.openDocForm(0); });
+    menu->setDefaultAction(edit);
+    QAction* receipt = tab.addCommand("mnuKKAddPko", "Създай нов Приходен документ", Qt::Key_Insert,
+                                      [&life] { life.createDocument(0); });
+    QAction* expense = tab.addCommand("mnuKKAddRko", "Създай нов Разходен документ", {},
+                                      [&life] { life.createDocument(1); });
+    for (QAction* a : {edit, receipt, expense}) a->setEnabled(tab.hasDocForm());
+    menu->addSeparator();
+    tab.addCommand("mnuKKUnlock", "Отключи избрания документ", {},
+                   [&life] { life.unlockDocument(); });
+    tab.addCommand("mnuKKLock", "Заключи избрания документ", {}, [&life] { life.lockDocument(); });
+    tab.addCommand("mnuKKDel", "Анулирай избрания документ", Qt::Key_Delete,
+                   [&life] { life.annulDocument(); });
+    menu->addSeparator();
+    tab.addPrintDialogsCommand("mnuKKDocuments");
+}
+
+QString KkKind::editRefusal(const DataSet& list) const {
+    if (list.value("FPRINTED").toInt() == 1)
+        return "Документът вече е отпечатан. Можете да го анулирате.";
+    return datedToday(list) ? QString() : onlyTodayMessage();
+}
+
+QString KkKind::annulRefusal(const DataSet& list) const {
+    return datedToday(list) ? QString() : onlyTodayMessage();
+}

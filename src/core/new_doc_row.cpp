@@ -1,0 +1,55 @@
+#include "core/new_doc_row.h"
+
+#include <QDate>
+
+#include "core/dataset.h"
+#include "core/settings_table.h"
+
+namespace {
+
+FieldValues common(Tdm& dm, int site, int type, qint64 number) {
+    return {{"DOCTYPE", type},
+            {"DOCDATE", QDate::currentDate()},
+            {"DOCNUM", number},
+            {"FPRINTED", 0},
+            {"CIDCARDRPU", cfg::load(dm, cfg::idCardIssuer)},
+            {"SKLID", site},
+            {"PAYWAY", "В БРОЙ"}};
+}
+
+}  // namespace
+
+FieldValues newDocRow(Tdm& dm, int site, int type, qint64 number) {
+    FieldValues v = common(dm, site, type, number);
+    v << qMakePair(QStringLiteral("TAXRATE"), QVariant(type == 0 ? 10 : 20))
+      << qMakePair(QStringLiteral("CREGDDS"), QVariant("0"));
+    return v;
+}
+
+FieldValues newMpsRow(Tdm& dm, int site, qint64 number) {
+    FieldValues v = common(dm, site, 2, number);
+    v << qMakePair(QStringLiteral("TAXRATE"), QVariant(cfg::loadInt(dm, cfg::taxVehicles)))
+      << qMakePair(QStringLiteral("PAYCUR"), QVariant("лв."));
+    return v;
+}
+
+FieldValues newEeoRow(Tdm& dm, int site, qint64 number) {
+    FieldValues v = common(dm, site, 3, number);
+    v << qMakePair(QStringLiteral("TAXRATE"), QVariant(cfg::loadInt(dm, cfg::taxWeee)))
+      << qMakePair(QStringLiteral("PAYCUR"), QVariant("лв."))
+      << qMakePair(QStringLiteral("VIDSDELKA"), QVariant("ПРОДАЖБА"));
+    return v;
+}
+
+FieldValues newKkRow(Tdm& dm, int site, int type, qint64 number) {
+    FieldValues v = common(dm, site, type, number);
+    v << qMakePair(QStringLiteral("TAXRATE"), QVariant(cfg::loadInt(dm, cfg::taxCash)))
+      << qMakePair(QStringLiteral("PAYCUR"), QVariant("лв."))
+      << qMakePair(QStringLiteral("DOCVOID"), QVariant(0))
+      << qMakePair(QStringLiteral("ANUL"), QVariant(0));
+    return v;
+}
+
+void setValues(DataSet& ds, const FieldValues& values) {
+    for (const auto& [field, value] : values) ds.setValue(field, value);
+}

@@ -1,0 +1,43 @@
+#include "documents/doc_kinds.h"
+
+#include "core/data_module.h"
+#include "documents/doc_columns.h"
+#include "documents/doc_forms.h"
+#include "widgets/doc_tab.h"
+
+namespace {
+
+DocKind::Info documentInfo(const QString& caption, const QString& view, int type,
+                           QVector<GridColumn> (*columns)()) {
+    DocKind::Info info;
+    info.caption = caption;
+    info.prefix = "Doc";
+    info.viewName = view;
+    info.docType = type;
+    info.showsLines = true;
+    info.deleteQuestion = "Сигурен ли сте, че искате да ИЗТРИЕТЕ избрания документ ?";
+    info.printDialogsCaption = "Други документи ...";
+    info.list = &MainData::tblDoc;
+    info.columns = columns;
+    info.newRow = newDocRow;
+    info.latestNumber = &Tdm::getLatestNDoc;
+    return info;
+}
+
+}  // namespace
+
+DocumentKind::DocumentKind(const QString& caption, const QString& view, int type,
+                           QVector<GridColumn> (*columns)())
+    : DocKind(documentInfo(caption, view, type, columns)) {
+    form = [type](DocTab& tab, int page) {
+        return runDocumentForm(tab.dm(), tab.dataSet(), type, tab.siteName(), tab.caption(), page);
+    };
+}
+
+QList<DocLink> DocumentKind::linksToClear() const {
+    return {{"MPS", "MPSID"}, {"EEO", "EEOID"}};
+}
+
+PurchaseKind::PurchaseKind() : DocumentKind("ПОКУПКИ", "cxDocsIn", 0, purchaseColumns) {}
+
+SaleKind::SaleKind() : DocumentKind("ПРОДАЖБИ", "cxDocsOut", 1, saleColumns) {}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "widgets/doc_kind.h"
+
+// Purchases and sales: rows of DOC with their lines, edited in the purchase
+// or the sale form. Deleting one clears the link of the vehicle certificate
+// or WEEE reception it was made from.
+class DocumentKind : public DocKind {
+public:
+    QList<DocLink> linksToClear() const override;
+
+protected:
+    DocumentKind(const QString& caption, const QString& view, int type,
+                 QVector<GridColumn> (*columns)());
+};
+
+// "ПОКУПКИ": cxDocsIn with popDoc.
+class PurchaseKind : public DocumentKind {
+public:
+    PurchaseKind();
+};
+
+// "ПРОДАЖБИ": cxDocsOut with popDoc.
+class SaleKind : public DocumentKind {
+public:
+    SaleKind();
+};

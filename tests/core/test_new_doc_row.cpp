@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "core/new_doc_row.h"
+#include "test_db.h"
+
+// The values every kind starts a new row with, and what each table adds.
+TEST(NewDocRow, CommonValuesAndThoseOfEachTable) {
+    TestDb db;
+    auto dm = db.connect();
+    for (const auto& [key, value] : {std::pair{"RPU", "МВР Варна"}, std::pair{"mps", "5"},
+                                     std::pair{"EEO", "10"}, std::pair{"KK", "3"}})
+        ASSERT_TRUE(dm->cfgSaveStr(QString(key) == "RPU" ? "default" : "tax", key, value));
+    struct Case {
+        const char* name;
+        FieldValues values;
+        int type;
+        FieldValues extra;
+    };
+    const Case cases[] = {
+        {"purchase", newDocRow(*dm, 4, 0, 12), 0, {{"TAXRATE", 10}, {"CREGDDS", "0"}}},
+        {"sale", newDocRow(*dm, 4, 1, 12), 1, {{"TAXRATE", 20}, {"CREGDDS", "0"}}},
+        {"vehicle", newMpsRow(*dm, 4, 12), 2, {{"TAXRATE", 5}, {"PAYCUR", "лв."}}},
+        {"weee",
+         newEeoRow(*dm, 4, 12),
+         3,
+         {{"TAXRATE", 10}, {"PAYCUR", "лв."}, {"VIDSDELKA", "ПРОДАЖБА"}}},
+        {"expense",
+         newKkRow(*dm, 4, 1, 12),
+         1,
+         {{"TAXRATE", 3}, {"PAYCUR", "лв."}, {"DOCVOID", 0}, {"ANUL", 0}}},
+    };
+    for (const Case& c : cases) {
+        const FieldValues common = {
+            {"DOCTYPE", c.type}, {"DOCDATE", QDate::currentDate()}, {"DOCNUM", 12},
+            {"FPRINTED", 0},     {"CIDCARDRPU", "МВР Варна"},       {"SKLID", 4},
+            {"PAYWAY", "В БРОЙ"}};
+        ASSERT_EQ(c.values.size(), common.size() + c.extra.size()) << c.name;
+        for (const auto& [field, value] : common + c.extra) {
+            const auto found = std::find_if(c.values.begin(), c.values.end(),
+                                            [&](const auto& v) { return v.first == field; });
+            ASSERT_NE(found, c.values.end()) << c.name << ' ' << field.toStdString();
+            EXPECT_EQ(found->second.toString(), value.toString())
+                << c.name << ' ' << field.toStdString();
+        }
+    }
+}
