@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/currency.h"
 #include "core/dataset.h"
 #include "core/settings_table.h"
 
@@ -17,6 +18,11 @@ FieldValues common(Tdm& dm, int site, int type, qint64 number) {
             {"PAYWAY", "В БРОЙ"}};
 }
 
+// The sign of the currency the new row is kept in ("лв.", "EUR").
+QVariant todaysCurrency(Tdm& dm) {
+    return currency::account(dm).on(QDate::currentDate()).sign();
+}
+
 }  // namespace
 
 FieldValues newDocRow(Tdm& dm, int site, int type, qint64 number) {
@@ -29,14 +35,14 @@ FieldValues newDocRow(Tdm& dm, int site, int type, qint64 number) {
 FieldValues newMpsRow(Tdm& dm, int site, qint64 number) {
     FieldValues v = common(dm, site, 2, number);
     v << qMakePair(QStringLiteral("TAXRATE"), QVariant(cfg::loadInt(dm, cfg::taxVehicles)))
-      << qMakePair(QStringLiteral("PAYCUR"), QVariant("лв."));
+      << qMakePair(QStringLiteral("PAYCUR"), todaysCurrency(dm));
     return v;
 }
 
 FieldValues newEeoRow(Tdm& dm, int site, qint64 number) {
     FieldValues v = common(dm, site, 3, number);
     v << qMakePair(QStringLiteral("TAXRATE"), QVariant(cfg::loadInt(dm, cfg::taxWeee)))
-      << qMakePair(QStringLiteral("PAYCUR"), QVariant("лв."))
+      << qMakePair(QStringLiteral("PAYCUR"), todaysCurrency(dm))
       << qMakePair(QStringLiteral("VIDSDELKA"), QVariant("ПРОДАЖБА"));
     return v;
 }
@@ -44,7 +50,7 @@ FieldValues newEeoRow(Tdm& dm, int site, qint64 number) {
 FieldValues newKkRow(Tdm& dm, int site, int type, qint64 number) {
     FieldValues v = common(dm, site, type, number);
     v << qMakePair(QStringLiteral("TAXRATE"), QVariant(cfg::loadInt(dm, cfg::taxCash)))
-      << qMakePair(QStringLiteral("PAYCUR"), QVariant("лв."))
+      << qMakePair(QStringLiteral("PAYCUR"), todaysCurrency(dm))
       << qMakePair(QStringLiteral("DOCVOID"), QVariant(0))
       << qMakePair(QStringLiteral("ANUL"), QVariant(0));
     return v;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/currency.h"
 #include "core/new_doc_row.h"
 #include "test_db.h"
 
@@ -12,6 +13,7 @@ TEST(NewDocRow, CommonValuesAndThoseOfEachTable) {
     for (const auto& [key, value] : {std::pair{"RPU", "МВР Варна"}, std::pair{"mps", "5"},
                                      std::pair{"EEO", "10"}, std::pair{"KK", "3"}})
         ASSERT_TRUE(dm->cfgSaveStr(QString(key) == "RPU" ? "default" : "tax", key, value));
+    ASSERT_TRUE(currency::saveAccount(*dm, currency::Account()));  // leva for every date
     struct Case {
         const char* name;
         FieldValues values;
@@ -45,4 +47,8 @@ TEST(NewDocRow, CommonValuesAndThoseOfEachTable) {
                 << c.name << ' ' << field.toStdString();
         }
     }
+
+    // From the day the euro is the currency of account, new rows are kept in euro.
+    ASSERT_TRUE(currency::saveAccount(*dm, currency::Account(QDate::currentDate())));
+    EXPECT_TRUE(newKkRow(*dm, 4, 0, 1).contains(qMakePair(QString("PAYCUR"), QVariant("EUR"))));
 }
