@@ -5,7 +5,6 @@
 #include <QMenu>
 
 #include "cashbook/kk_columns.h"
-#include "core/data_module.h"
 #include "widgets/doc_tab.h"
 #include "widgets/grid_view.h"
 
@@ -25,7 +24,7 @@ DocKind::Info kkInfo() {
     info.list = &MainData::tblKK;
     info.columns = kkColumns;
     info.newRow = newKkRow;
-    info.latestNumber = &Tdm::getLatestKKNum;
+    info.series = NumberSeries::Kk;
     return info;
 }
 

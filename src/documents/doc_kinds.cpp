@@ -1,6 +1,5 @@
 #include "documents/doc_kinds.h"
 
-#include "core/data_module.h"
 #include "documents/doc_columns.h"
 #include "documents/doc_forms.h"
 #include "widgets/doc_tab.h"
@@ -20,7 +19,7 @@ DocKind::Info documentInfo(const QString& caption, const QString& view, int type
     info.list = &MainData::tblDoc;
     info.columns = columns;
     info.newRow = newDocRow;
-    info.latestNumber = &Tdm::getLatestNDoc;
+    info.series = NumberSeries::Doc;
     return info;
 }
 

@@ -8,6 +8,7 @@
 #include "core/display_format.h"
 #include "core/firebird/db_error.h"
 #include "core/prompter.h"
+#include "core/unit_of_work.h"
 
 namespace {
 
@@ -28,23 +29,24 @@ void DocLines::mnuNomToDocClick() {
     }
     const qint64 article = host_.focusedArticleId();
     if (host_.currentDocId() == 0 || article == 0) return;
+    // The new line and what the editor makes of it land together or not at all.
     try {
+        UnitOfWork unit(dm_);
         if (addArticleToDoc(article)) {
-            if (host_.runLineEditor()) {
-                if (tblItem_.isEditing())
-                    tblItem_.post();
-                else
-                    tblItem_.refreshRow();
-            } else {
+            if (!host_.runLineEditor())
                 tblItem_.deleteRow();  // the line exists already: cancelling deletes it
-            }
+            else if (tblItem_.isEditing())
+                tblItem_.post();
+            else
+                tblItem_.refreshRow();
         }
+        unit.commit();
     } catch (const fb::DbError& e) {
         tblItem_.cancel();
         report(e);
+        host_.loadDocLines(host_.currentDocId(), true, -1);  // the line went with its unit
     }
     try {
-        dm_.commitRetaining();
         tblDoc_.refreshRow();
     } catch (const fb::DbError& e) {
         report(e);
@@ -90,11 +92,13 @@ void DocLines::mnuItemEditClick() {
     if (host_.currentDocId() == 0 || tblItem_.value("ID").toLongLong() < 1) return;
     try {
         tblItem_.edit();
-        if (host_.runLineEditor())
+        if (host_.runLineEditor()) {
+            UnitOfWork unit(dm_);
             tblItem_.post();
-        else
+            unit.commit();
+        } else {
             tblItem_.cancel();
-        dm_.commitRetaining();
+        }
         tblItem_.refreshRow();
         tblDoc_.refreshRow();
     } catch (const fb::DbError& e) {
@@ -107,8 +111,9 @@ void DocLines::mnuItemDelClick() {
     if (tblItem_.value("ID").toLongLong() <= 0) return;
     if (!prompter().confirm("Сигурен ли сте, че искате да изтриете избрания елемент ?")) return;
     try {
+        UnitOfWork unit(dm_);
         tblItem_.deleteRow();
-        dm_.commitRetaining();
+        unit.commit();
         tblDoc_.refreshRow();
     } catch (const fb::DbError& e) {
         report(e);

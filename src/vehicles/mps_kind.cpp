@@ -1,6 +1,5 @@
 #include "vehicles/mps_kind.h"
 
-#include "core/data_module.h"
 #include "vehicles/mps_columns.h"
 
 namespace {
@@ -16,7 +15,7 @@ DocKind::Info mpsInfo() {
     info.list = &MainData::tblMPS;
     info.columns = mpsColumns;
     info.newRow = [](Tdm& dm, int site, int, qint64 number) { return newMpsRow(dm, site, number); };
-    info.latestNumber = &Tdm::getLatestMPSNum;
+    info.series = NumberSeries::Mps;
     return info;
 }
 

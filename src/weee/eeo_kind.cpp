@@ -1,6 +1,5 @@
 #include "weee/eeo_kind.h"
 
-#include "core/data_module.h"
 #include "weee/eeo_columns.h"
 
 namespace {
@@ -15,7 +14,7 @@ DocKind::Info eeoInfo() {
     info.list = &MainData::tblEEO;
     info.columns = eeoColumns;
     info.newRow = [](Tdm& dm, int site, int, qint64 number) { return newEeoRow(dm, site, number); };
-    info.latestNumber = &Tdm::getLatestEEONum;
+    info.series = NumberSeries::Eeo;
     return info;
 }
 

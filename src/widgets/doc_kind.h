@@ -8,6 +8,7 @@
 
 #include "core/main_data.h"
 #include "core/new_doc_row.h"
+#include "core/numbering.h"
 #include "widgets/dataset_model.h"
 #include "widgets/doc_lifecycle.h"
 
@@ -49,8 +50,7 @@ public:
         QVector<GridColumn> (*columns)() = nullptr;  // cell buttons are added by the tab
         // The values of a new row (core/new_doc_row.h).
         FieldValues (*newRow)(Tdm& dm, int site, int type, qint64 number) = nullptr;
-        // The latest number of a site and type, the base of the next one.
-        qint64 (Tdm::*latestNumber)(int site, int type) = nullptr;
+        NumberSeries series = NumberSeries::Doc;  // how its rows are numbered
     };
 
     explicit DocKind(Info info) : info_(std::move(info)) {}

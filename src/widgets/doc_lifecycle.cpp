@@ -4,7 +4,9 @@
 #include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/firebird/db_error.h"
+#include "core/numbering.h"
 #include "core/prompter.h"
+#include "core/unit_of_work.h"
 #include "widgets/doc_kind.h"
 
 namespace {
@@ -28,11 +30,33 @@ QString DocLifecycle::renumberMessage(qint64 proposed, qint64 taken) {
         .arg(taken);
 }
 
-qint64 DocLifecycle::latestNumber(int type) {
-    return (dm_.*kind_.info().latestNumber)(host_.siteId(), type);
+qint64 DocLifecycle::proposedNumber(int type) {
+    return latestNumber(dm_, kind_.info().series, host_.siteId(), type) + 1;
 }
 
-FormResult DocLifecycle::runAndSave(int type, int page, bool renumber, qint64 proposed) {
+void DocLifecycle::saveRow(bool numbered) {
+    UnitOfWork unit(dm_);
+    const qint64 typed = list_.value("DOCNUM").toLongLong();
+    qint64 number = typed;
+    // Under the series' lock until the unit ends: no other seat saves the same number.
+    if (numbered)
+        number =
+            reserveNumber(dm_, kind_.info().series, list_.value("SKLID").toInt(),
+                          list_.value("DOCTYPE").toInt(), typed, list_.value("ID").toLongLong());
+    if (number != typed) list_.setValue("DOCNUM", number);
+    try {
+        if (list_.isEditing()) list_.post();
+        unit.commit();
+    } catch (const fb::DbError&) {
+        // The number was only reserved by the unit now rolled back: the form shows the typed one.
+        if (number != typed) list_.setValue("DOCNUM", typed);
+        throw;
+    }
+    if (number != typed) prompter().message(renumberMessage(typed, number));
+}
+
+FormResult DocLifecycle::runAndSave(int page, bool isNew) {
+    const qint64 number = list_.value("DOCNUM").toLongLong();
     for (;;) {
         const FormResult result = host_.runDocForm(page);
         if (result == FormResult::Cancelled) {
@@ -40,18 +64,11 @@ FormResult DocLifecycle::runAndSave(int type, int page, bool renumber, qint64 pr
             return result;
         }
         try {
-            const qint64 next = renumber ? latestNumber(type) + 1 : proposed;
-            if (renumber && next != proposed) {
-                list_.setValue("DOCNUM", next);
-                list_.post();
-                dm_.commitRetaining();
-                prompter().message(renumberMessage(proposed, next));
-            } else if (list_.isEditing()) {
-                list_.post();
-            }
+            // A new document draws its number; an edited one only when it was changed.
+            saveRow(isNew || list_.value("DOCNUM").toLongLong() != number);
             return result;
         } catch (const fb::DbError& e) {
-            report(e);
+            report(e);  // the row keeps what was typed and the form comes back
         }
     }
 }
@@ -64,10 +81,10 @@ void DocLifecycle::createDocument(int type) {
         const int site = host_.siteId();
         host_.clearDocFilters();
         try {
-            const qint64 proposed = latestNumber(type) + 1;
+            const qint64 proposed = proposedNumber(type);
             list_.append();
             setValues(list_, kind_.info().newRow(dm_, site, type, proposed));
-            result = runAndSave(type, 0, true, proposed);
+            result = runAndSave(0, true);
             host_.focusLastDoc();
             dm_.commitRetaining();
             list_.refreshRow();
@@ -91,7 +108,7 @@ void DocLifecycle::openDocForm(int page) {
         BusyFlag::Scope busy(host_.busy());
         host_.clearDocFilters();
         try {
-            result = runAndSave(list_.value("DOCTYPE").toInt(), page, false, 0);
+            result = runAndSave(page, false);
         } catch (const fb::DbError& e) {
             report(e);
             return;
@@ -130,14 +147,15 @@ void DocLifecycle::deleteDocument() {
         BusyFlag::Scope busy(host_.busy());
         try {
             // The links go only together with the document, never without it.
-            list_.deleteRow();
+            UnitOfWork unit(dm_);
             for (int i = 0; i < links.size(); ++i)
-                dm_.ExecQuery(
-                    QStringLiteral("UPDATE %1 SET DOCID=NULL WHERE ID=?").arg(links[i].table),
-                    false, {linked[i]});
-            dm_.commitRetaining();
+                dm_.run(QStringLiteral("UPDATE %1 SET DOCID=NULL WHERE ID=?").arg(links[i].table),
+                        {linked[i]});
+            list_.deleteRow();
+            unit.commit();
         } catch (const fb::DbError& e) {
             report(e);
+            settle(e);
         }
     }
     host_.loadDocLines(list_.value("ID").toInt(), true, -1);
@@ -160,14 +178,29 @@ void DocLifecycle::annulDocument() {
     } else {
         return;
     }
+    setField("ANUL", value);
+}
+
+void DocLifecycle::setField(const QString& field, int value) {
     try {
+        UnitOfWork unit(dm_);
         list_.edit();
-        list_.setValue("ANUL", value);
+        list_.setValue(field, value);
         list_.post();
-        dm_.commitRetaining();
+        unit.commit();
     } catch (const fb::DbError& e) {
         list_.cancel();
         report(e);
+        settle(e);
+    }
+}
+
+void DocLifecycle::settle(const fb::DbError& e) {
+    // Changed meanwhile by another seat: show the row as it is now.
+    if (!dynamic_cast<const fb::ConcurrentChange*>(&e)) return;
+    try {
+        list_.refreshRow();
+    } catch (const fb::DbError&) {
     }
 }
 
@@ -175,15 +208,7 @@ void DocLifecycle::setPrinted(int value, const QString& question) {
     if (list_.currentRow() < 0) return;
     if (!prompter().confirm(question)) return;
     BusyFlag::Scope busy(host_.busy());
-    try {
-        list_.edit();
-        list_.setValue("FPRINTED", value);
-        list_.post();
-        dm_.commitRetaining();
-    } catch (const fb::DbError& e) {
-        list_.cancel();
-        report(e);
-    }
+    setField("FPRINTED", value);
 }
 
 void DocLifecycle::lockDocument() {

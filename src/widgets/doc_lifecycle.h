@@ -5,6 +5,9 @@
 
 class BusyFlag;
 class DataSet;
+namespace fb {
+class DbError;
+}
 class DocKind;
 class Tdm;
 
@@ -54,11 +57,16 @@ public:
     static QString renumberMessage(qint64 proposed, qint64 taken);
 
 private:
-    qint64 latestNumber(int type);
+    qint64 proposedNumber(int type);
     // Runs the form until its row is saved or the form is cancelled; a
     // refused save shows why and brings the form back, so nothing is lost.
-    FormResult runAndSave(int type, int page, bool renumber, qint64 proposed);
+    FormResult runAndSave(int page, bool isNew);
+    // Posts the row in one unit; a numbered row gets a free number of its
+    // series first (renumbered with a message when its own was taken).
+    void saveRow(bool numbered);
+    void setField(const QString& field, int value);  // one field, saved in one unit
     void setPrinted(int value, const QString& question);
+    void settle(const fb::DbError& e);
 
     Tdm& dm_;
     const DocKind& kind_;

@@ -6,6 +6,7 @@
 #include "core/busy_flag.h"
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
+#include "core/firebird/db_error.h"
 #include "documents/doc_kinds.h"
 #include "scripted_prompter.h"
 #include "test_db.h"
@@ -88,6 +89,20 @@ protected:
             seat.ExecQuery("INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE) VALUES (1,?,?,?)",
                            true, {host.type, number, date}));
     }
+    // A purchase made from certificate 5, linked both ways and current in the list.
+    qint64 vehiclePurchase() {
+        EXPECT_TRUE(dm->ExecQuery(
+            "INSERT INTO MPS (ID, SKLID, DOCTYPE, DOCNUM, DOCDATE) VALUES (5,1,2,1,?)", false,
+            {QDate::currentDate()}));
+        const qint64 doc = dm->InsertReturningId(
+            "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, MPSID) VALUES (1,0,0,?,5) "
+            "RETURNING ID",
+            {QDate::currentDate()});
+        EXPECT_TRUE(dm->ExecQuery("UPDATE MPS SET DOCID=? WHERE ID=5", true, {doc}));
+        docs.open();
+        EXPECT_TRUE(docs.locate("ID", doc));
+        return doc;
+    }
     TestDb db;
     std::unique_ptr<Tdm> dm = db.connect();
     ScriptedPrompter prompts;
@@ -125,12 +140,20 @@ TEST_F(DocLifecycleTest, NewDocumentsGetDefaultsAndTheNextNumber) {
 TEST_F(DocLifecycleTest, NumberTakenByAnotherSeatMeanwhileIsRenumbered) {
     auto otherSeat = db.connect();
     host.forms.push_back({[&](DataSet& d) {
-                              d.setValue("CNAME", "Иван");
+                              d.setValue("CNAME", "Иван ✓");
                               insertDoc(*otherSeat, 1, QDate::currentDate());
                           },
                           FormResult::Ok});
+    // The refused save drew no number: the form comes back with the proposed one.
+    host.forms.push_back({[](DataSet& d) {
+                              EXPECT_EQ(d.value("DOCNUM").toLongLong(), 1);
+                              d.setValue("CNAME", "Иван");
+                          },
+                          FormResult::Ok});
     life.createDocument(host.type);
-    EXPECT_EQ(prompts.messages, QStringList{"Документ № 1 вече е зает. Преномерирам на №2"});
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_TRUE(prompts.messages[0].contains("Windows-1251"));
+    EXPECT_EQ(prompts.messages[1], "Документ № 1 вече е зает. Преномерирам на №2");
     EXPECT_EQ(count("DOCNUM=2 AND CNAME='Иван'"), 1);
 }
 
@@ -184,15 +207,7 @@ TEST_F(DocLifecycleTest, PrintedAndAnnulledDocumentsCanStillBeEdited) {
 }
 
 TEST_F(DocLifecycleTest, DeletingAVehiclePurchaseClearsTheCertificateLink) {
-    ASSERT_TRUE(
-        dm->ExecQuery("INSERT INTO MPS (ID, SKLID, DOCTYPE, DOCNUM, DOCDATE) VALUES (5,1,2,1,?)",
-                      false, {QDate::currentDate()}));
-    const qint64 doc = dm->InsertReturningId(
-        "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, MPSID) VALUES (1,0,0,?,5) RETURNING ID",
-        {QDate::currentDate()});
-    ASSERT_TRUE(dm->ExecQuery("UPDATE MPS SET DOCID=? WHERE ID=5", true, {doc}));
-    docs.open();
-    ASSERT_TRUE(docs.locate("ID", doc));
+    vehiclePurchase();
     prompts.confirmAnswers = {true};
     life.deleteDocument();
     EXPECT_EQ(prompts.questions,
@@ -213,4 +228,91 @@ TEST_F(DocLifecycleTest, PrintLoopOpensTheAskedPageAndShowsTheDialogAgain) {
     EXPECT_EQ(host.dialogShown, 3);
     EXPECT_EQ(count("DOG1='Желязо'"), 1);
     EXPECT_FALSE(host.flag.isSet());
+}
+
+// Two seats on one document: a save, an annulment or a lock of a row the
+// other seat changed after this one read it is refused; the other's change stays.
+TEST_F(DocLifecycleTest, ChangesOfARowAnotherSeatChangedMeanwhileAreRefused) {
+    auto otherSeat = db.connect();
+    host.forms.push_back({nullptr, FormResult::Ok});
+    life.createDocument(0);
+    const qint64 id = docs.value("ID").toLongLong();
+    auto otherChangesTheNote = [&](const QString& note) {
+        ASSERT_TRUE(otherSeat->ExecQuery("UPDATE DOC SET NOTE=? WHERE ID=?", true, {note, id}));
+    };
+    const QString refused = fb::ConcurrentChange().message();
+
+    // The refused save brings the form back with what was typed.
+    host.forms.push_back({[&](DataSet& d) {
+                              d.setValue("CNAME", "Петър");
+                              otherChangesTheNote("от другото място");
+                          },
+                          FormResult::Ok});
+    host.forms.push_back({[](DataSet& d) { EXPECT_EQ(d.value("CNAME").toString(), "Петър"); },
+                          FormResult::Cancelled});
+    life.openDocForm(0);
+    EXPECT_EQ(prompts.messages, QStringList{refused});
+    EXPECT_EQ(count("CNAME='Петър'"), 0);
+    EXPECT_EQ(count("NOTE='от другото място'"), 1);
+
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        const char* field;
+    };
+    const Case cases[] = {{"annul", [&] { life.annulDocument(); }, "ANUL"},
+                          {"lock", [&] { life.lockDocument(); }, "FPRINTED"}};
+    for (const Case& c : cases) {
+        docs.refreshRow();
+        otherChangesTheNote(c.name);
+        prompts.messages.clear();
+        prompts.confirmAnswers = {true};
+        c.command();
+        EXPECT_EQ(prompts.messages, QStringList{refused}) << c.name;
+        EXPECT_EQ(
+            dm->GetQueryResult(QString("SELECT COALESCE(%1, 0) FROM DOC WHERE ID=?").arg(c.field),
+                               false, {id})
+                .toInt(),
+            0)
+            << c.name;
+        EXPECT_EQ(docs.value("NOTE").toString(), c.name);  // the row shows the other's change
+        EXPECT_FALSE(docs.isEditing());
+    }
+}
+
+TEST_F(DocLifecycleTest, AnEditedNumberThatIsTakenIsReplaced) {
+    for (int i = 0; i < 2; ++i) {
+        host.forms.push_back({nullptr, FormResult::Ok});
+        life.createDocument(0);
+    }
+    host.forms.push_back({[](DataSet& d) { d.setValue("DOCNUM", 1); }, FormResult::Ok});
+    life.openDocForm(0);
+    EXPECT_EQ(prompts.messages, QStringList{"Документ № 1 вече е зает. Преномерирам на №3"});
+    EXPECT_EQ(count("DOCNUM=3"), 1);
+    host.forms.push_back({[](DataSet& d) { d.setValue("DOCNUM", 7); }, FormResult::Ok});
+    life.openDocForm(0);  // a free number the operator chose stays
+    EXPECT_EQ(count("DOCNUM=7"), 1);
+    EXPECT_EQ(prompts.messages.size(), 1);
+}
+
+// A delete is one unit: when the certificate it must unlink is held by another
+// seat, neither the link nor the document changes, and the operator is told.
+TEST_F(DocLifecycleTest, DeleteWithALinkHeldByAnotherSeatChangesNothing) {
+    const qint64 doc = vehiclePurchase();
+    auto otherSeat = db.connect();
+    ASSERT_TRUE(otherSeat->ExecQuery("UPDATE MPS SET REGNO='В 1234 ВВ' WHERE ID=5", false));
+
+    prompts.confirmAnswers = {true};
+    life.deleteDocument();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(count("DOCVOID=1"), 0);
+    EXPECT_EQ(dm->GetQueryResult("SELECT DOCID FROM MPS WHERE ID=5", false).toLongLong(), doc);
+    EXPECT_EQ(docs.value("ID").toLongLong(), doc);  // still listed
+
+    otherSeat->commitRetaining();
+    prompts.confirmAnswers = {true};
+    life.deleteDocument();
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(count("DOCVOID=1"), 1);
+    EXPECT_TRUE(dm->GetQueryResult("SELECT DOCID FROM MPS WHERE ID=5", false).isNull());
 }

@@ -254,3 +254,21 @@ TEST_F(DocLinesTest, EditorSumFollowsQuantityTimesPriceAndGivesThePriceBack) {
     EXPECT_EQ(items.value("ALT").toString(), "Мед");
     EXPECT_EQ(items.value("QTY").toDouble(), 0);
 }
+
+// Adding a line is one unit with what the editor makes of it: a save the
+// database refuses takes the new line back with it.
+TEST_F(DocLinesTest, ARefusedSaveOfTheEditorTakesTheNewLineBack) {
+    const qint64 doc = openDoc(today);
+    host.article = article({{"P1", 3.0}});
+    host.editor = [](DataSet& i) {
+        i.edit();
+        i.setValue("ALT", "Мед ✓");  // no such letter in Windows-1251
+        return true;
+    };
+    lines.mnuNomToDocClick();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains("Windows-1251"));
+    EXPECT_EQ(dm->GetQueryResult("SELECT COUNT(*) FROM ITEM WHERE DOCID=?", false, {doc}).toInt(),
+              0);
+    EXPECT_TRUE(items.isEmpty());
+}
