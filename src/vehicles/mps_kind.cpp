@@ -1,6 +1,15 @@
 #include "vehicles/mps_kind.h"
 
+#include <QApplication>
+
+#include "core/data_module.h"
+#include "core/dataset.h"
+#include "core/firebird/db_error.h"
+#include "core/prompter.h"
+#include "vehicles/form_MPS.h"
 #include "vehicles/mps_columns.h"
+#include "vehicles/mps_protocol.h"
+#include "widgets/doc_tab.h"
 
 namespace {
 
@@ -19,12 +28,44 @@ DocKind::Info mpsInfo() {
     return info;
 }
 
+// The protocol lines of the current certificate, read again when it changed.
+void followCertificate(DataSet& lines, const DataSet& certificate, bool force) {
+    const QVariant id = certificate.value("ID");
+    if (!force && lines.isActive() && lines.param("PMPSID") == id) return;
+    try {
+        lines.close();
+        lines.setParam("PMPSID", id);
+        lines.open();
+    } catch (const fb::DbError& e) {
+        prompter().message(e.message());
+    }
+}
+
 }  // namespace
 
-MpsKind::MpsKind() : DocKind(mpsInfo()) {}
+MpsKind::MpsKind() : DocKind(mpsInfo()) {
+    form = [](DocTab& tab, int page) {
+        TformMPS form(tab.dm(), tab.dataSet(), tab.data().tblMPSDET, QApplication::activeWindow());
+        return form.Execute(tab.siteName(), tab.caption(), page) ? FormResult::Ok
+                                                                 : FormResult::Cancelled;
+    };
+}
 
 QString MpsKind::deleteRefusal(const DataSet& list) const {
     if (list.value("DOCID").toLongLong() <= 0) return {};
     return "Автомобила е разкомплектован. За да изтриете този документ, първо изтрийте "
            "протокола за разкомплетоване.";
+}
+
+void MpsKind::afterEdit(DocTab& tab) const {
+    followCertificate(tab.data().tblMPSDET, tab.dataSet(), true);
+    followProtocol(tab.dm(), tab.dataSet());
+}
+
+void MpsKind::attach(DocTab& tab) const {
+    DataSet& list = tab.dataSet();
+    DataSet& lines = tab.data().tblMPSDET;
+    QObject::connect(&list, &DataSet::currentChanged, &tab, [&list, &lines] {
+        if (list.isActive() && !list.isEditing()) followCertificate(lines, list, false);
+    });
 }

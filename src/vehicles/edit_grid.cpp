@@ -1,0 +1,208 @@
+#include "vehicles/edit_grid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/dataset.h"
+#include "core/firebird/db_error.h"
+#include "core/prompter.h"
+
+namespace {
+
+// The model that lets the grid's editable columns be typed into.
+class EditModel : public DataSetModel {
+public:
+    EditModel(DataSet* ds, QVector<GridColumn> columns, EditGrid& grid, QObject* parent)
+        : DataSetModel(ds, std::move(columns), parent), grid_(grid) {}
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = DataSetModel::flags(index);
+        if (index.isValid() && grid_.editable(column(index.column()).field))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::EditRole) {
+            const QVariant v = value(index.row(), index.column());
+            const EditGrid::Editable* how = grid_.editable(column(index.column()).field);
+            return how && how->number && !v.isNull() ? QString::number(v.toDouble(), 'g', 12)
+                                                     : v.toString();
+        }
+        return DataSetModel::data(index, role);
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !index.isValid()) return false;
+        return grid_.writeCell(index.row(), column(index.column()).field, value.toString());
+    }
+
+private:
+    EditGrid& grid_;
+};
+
+// Combo boxes for the columns with a list.
+class EditDelegate : public QStyledItemDelegate {
+public:
+    EditDelegate(EditGrid& grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const EditGrid::Editable* how = grid_.editable(grid_.model()->column(index.column()).field);
+        if (!how || how->items.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        box->addItems(how->items);
+        box->setEditable(how->freeText);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    EditGrid& grid_;
+};
+
+}  // namespace
+
+EditGrid::EditGrid(DataSet& ds, QVector<GridColumn> columns, QWidget* parent)
+    : QWidget(parent), ds_(ds) {
+    model_ = new EditModel(&ds, std::move(columns), *this, this);
+    view_ = new QTableView(this);
+    view_->setModel(model_);
+    view_->setItemDelegate(new EditDelegate(*this, view_));
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    view_->horizontalHeader()->setSectionsMovable(false);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        view_->setColumnWidth(c, model_->column(c).width);
+        view_->setColumnHidden(c, !model_->column(c).visible);
+    }
+    view_->installEventFilter(this);
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        pick(index.row(), model_->column(index.column()).field);
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid() && index.row() != ds_.currentRow() && !ds_.isEditing())
+                    ds_.setCurrentRow(index.row());
+            });
+    footer_ = new QLabel(this);
+    footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_, 1);
+    layout->addWidget(footer_);
+    footer_->hide();
+    connect(&ds_, &DataSet::reset, this, &EditGrid::updateFooter);
+    for (auto signal : {&DataSet::rowChanged, &DataSet::rowInserted, &DataSet::rowRemoved})
+        connect(&ds_, signal, this, &EditGrid::updateFooter);
+}
+
+void EditGrid::setEditable(const QString& field, Editable how) {
+    editable_.insert(field.toUpper(), std::move(how));
+}
+
+void EditGrid::setPicker(const QString& field, Picker picker) {
+    pickers_.insert(field.toUpper(), std::move(picker));
+}
+
+const EditGrid::Editable* EditGrid::editable(const QString& field) const {
+    auto it = editable_.constFind(field.toUpper());
+    return it == editable_.constEnd() ? nullptr : &it.value();
+}
+
+void EditGrid::setFooter(std::function<QString()> text) {
+    footerText_ = std::move(text);
+    footer_->setVisible(bool(footerText_));
+    updateFooter();
+}
+
+void EditGrid::updateFooter() {
+    if (footerText_) footer_->setText(footerText_());
+}
+
+bool EditGrid::writeCell(int row, const QString& field, const QString& text) {
+    const Editable* how = editable(field);
+    if (!how || row < 0 || row >= ds_.rowCount()) return false;
+    QVariant value;
+    const QString typed = text.trimmed();
+    if (how->number && !typed.isEmpty()) {
+        bool ok = false;
+        const double d = QString(typed).replace(',', '.').toDouble(&ok);
+        if (!ok) {
+            prompter().message(QStringLiteral("\"%1\" не е число.").arg(typed));
+            return false;
+        }
+        value = d;
+    } else if (!typed.isEmpty()) {
+        if (!how->freeText && !how->items.contains(typed)) return false;
+        value = typed;
+    } else if (!how->freeText && how->items.contains(QString())) {
+        value = QString();
+    }
+    const QVariant old = ds_.valueAt(row, field);
+    if (old.isNull() == value.isNull() && old == value) return true;
+    try {
+        ds_.setCurrentRow(row);
+        ds_.edit();
+        ds_.setValue(field, value);
+        ds_.post();
+    } catch (const fb::DbError& e) {
+        ds_.cancel();
+        prompter().message(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool EditGrid::pick(int row, const QString& field) {
+    auto it = pickers_.constFind(field.toUpper());
+    if (it == pickers_.constEnd() || row < 0 || row >= ds_.rowCount()) return false;
+    ds_.setCurrentRow(row);
+    (*it)(row);
+    return true;
+}
+
+bool EditGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex at = view_->currentIndex();
+        if (key->key() == Qt::Key_F4 && at.isValid())
+            return pick(at.row(), model_->column(at.column()).field);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && at.isValid()) {
+            // Enter goes on to the next shown cell, then to the next row.
+            int c = at.column() + 1;
+            int r = at.row();
+            while (c < model_->columnCount() && view_->isColumnHidden(c)) ++c;
+            if (c >= model_->columnCount()) {
+                c = 0;
+                while (c < model_->columnCount() && view_->isColumnHidden(c)) ++c;
+                r = std::min(r + 1, model_->rowCount() - 1);
+            }
+            view_->setCurrentIndex(model_->index(r, c));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

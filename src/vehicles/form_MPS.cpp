@@ -1,0 +1,313 @@
+#include "vehicles/form_MPS.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/dataset.h"
+#include "core/display_format.h"
+#include "core/settings_table.h"
+#include "vehicles/edit_grid.h"
+#include "widgets/binder.h"
+#include "widgets/counterparty_block.h"
+#include "widgets/db_editors.h"
+
+namespace {
+
+CounterpartyOptions ownerOptions() {
+    CounterpartyOptions o;
+    o.captions.name = "ИМЕ, ФАМИЛЯ ";
+    o.captions.egn = "ЕГН ";
+    o.captions.companyNumber = "ИНЗДДС ";
+    o.captions.firm = "ФИРМА ";
+    o.captions.mol = "МОЛ ";
+    o.copy.companyNumberField = "CFINZDDS";
+    o.copy.isFirma = IsFirmaFrom::CompanyNumber;
+    return o;
+}
+
+QVector<GridColumn> protocolColumns() {
+    QVector<GridColumn> c = {
+        {"POZ", "#", 36},         {"CODE1", "Код", 80},        {"TEXT1", "Наименование", 190},
+        {"PLTXT", "Група", 120},  {"MEASURE1", "Мярка", 60},   {"NORMAVAL", "Норма", 70},
+        {"NORMATYP", "%/кг", 50}, {"TEGLO", "Тегло /кг/", 90},
+    };
+    c[5].format = "0.000";
+    c[7].format = "0.000";
+    return c;
+}
+
+QHBoxLayout* pair(QWidget* a, QWidget* b) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(a);
+    row->addWidget(b);
+    row->addStretch();
+    return row;
+}
+
+}  // namespace
+
+TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent)
+    : QDialog(parent), dm_(dm), mps_(tblMPS), protocol_(dm, tblMPS, tblMPSDET) {
+    binder = new DataBinder(tblMPS, this);
+    block = new CounterpartyBlock(*binder, ownerOptions(), this);
+
+    cxNUM = new NumberBox(this);
+    cxNUM->setKind(NumberBox::Kind::Integer);
+    cxNUM->setEnabled(false);
+    binder->bindNumber(cxNUM, "DOCNUM");
+    cxDATE = dateBox("DOCDATE");
+    cxDATE->setEnabled(false);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel("НОМЕР ", this));
+    header->addWidget(cxNUM);
+    header->addWidget(new QLabel("ДАТА ", this));
+    header->addWidget(cxDATE);
+    header->addStretch();
+    tabs = new QTabWidget(this);
+
+    // Tab 0: the vehicle.
+    QFormLayout* vehicle = addPage("Регистрация");
+    cxMarka = comboBox("MARKA", {});
+    cxMarka->setMaxVisibleItems(10);
+    cxModel = comboBox("MODEL", {});
+    cxColor = comboBox("COLOR", {});
+    cxRegNo = textBox("REGNO", 16);
+    cxChasis = textBox("CHASIS", 32);
+    cxEndine = textBox("ENGINE", 32);
+    cxTalon = textBox("TALON", 32);
+    cxTeglo = new NumberBox(this);
+    cxTeglo->setDisplayFormat("0");
+    cxTeglo->setDecimals(0);
+    binder->bindNumber(cxTeglo, "TEGLO");
+    cxBrak = new QCheckBox("БРАКУВАН", this);
+    binder->bindCheck(cxBrak, "BRAK");
+    cxTeglo1 = numberBox("TEGLOREAL", true);
+    cxGodPr = new NumberBox(this);
+    cxGodPr->setKind(NumberBox::Kind::Integer);
+    binder->bindNumber(cxGodPr, "GODPR");
+    cxNacionalnost = textBox("NACIONALNOST", 64);
+    cxKategoria = textBox("KATEGORIA", 64);
+    cxDOCTEXT = textBox("DOCTEXT", 128);
+    vehicle->addRow("МАРКА ", cxMarka);
+    vehicle->addRow("МОДЕЛ ", cxModel);
+    vehicle->addRow("ЦВЯТ ", cxColor);
+    vehicle->addRow("РЕГ.НОМЕР ", cxRegNo);
+    vehicle->addRow("НОМЕР ШАСИ ", cxChasis);
+    vehicle->addRow("НОМЕР ДВИГАТЕЛ ", cxEndine);
+    vehicle->addRow("НОМЕР НА ТАЛОН ", cxTalon);
+    vehicle->addRow("ТЕГЛО /КГ/ ", pair(cxTeglo, cxBrak));
+    vehicle->addRow("РЕАЛНО ТЕГЛО /КГ/ ", cxTeglo1);
+    vehicle->addRow("ГОД. ПРОИЗВОДСТВО ", cxGodPr);
+    vehicle->addRow("НАЦИОНАЛНОСТ ", cxNacionalnost);
+    vehicle->addRow("КАТЕГОРИЯ ", cxKategoria);
+    vehicle->addRow("ЗАБЕЛЕЖКА ", cxDOCTEXT);
+
+    // Tab 1: the owner and the payment.
+    QFormLayout* owner = addPage("Собственик");
+    block->addPersonRows(owner);
+    block->addCompanyRows(owner);
+    cxINVNUM = numberBox("INVNUM", false);
+    cxINVDATE = dateBox("INVDATE");
+    cxPRONUM = numberBox("PRONUM", true);
+    cxPRODATE = dateBox("PRODATE");
+    owner->addRow("ФАКТУРА №/ДАТА ", pair(cxINVNUM, cxINVDATE));
+    owner->addRow("ПРОТОКОЛ №/ДАТА ", pair(cxPRONUM, cxPRODATE));
+    cxPaySum = new NumberBox(this);
+    cxPaySum->setDisplayFormat("0.00;; ");
+    binder->bindNumber(cxPaySum, "PAYSUM");
+    cxPayCur = comboBox("PAYCUR", {"лв", "BGN", "EUR", "USD"});
+    owner->addRow("ЦЕНА ", pair(cxPaySum, cxPayCur));
+    cxPayWay = comboBox("PAYWAY", {"В БРОЙ", "ПО БАНКОВ ПЪТ", "ОТЛОЖЕНО ПЛАЩАНЕ"});
+    owner->addRow("ПЛАЩАНЕ ", cxPayWay);
+    cxTaxRate = new NumberBox(this);
+    cxTaxRate->setKind(NumberBox::Kind::Integer);
+    cxTaxRate->setReadOnly(true);
+    cxTaxRate->setEnabled(false);
+    binder->bindNumber(cxTaxRate, "TAXRATE");
+    owner->addRow("ДАНЪК % ", cxTaxRate);
+
+    // Tab 2: the dismantling.
+    auto* dismantling = new QWidget;
+    auto* dLayout = new QVBoxLayout(dismantling);
+    auto* dForm = new QFormLayout;
+    cxRazkom = new QCheckBox("Автомобила е разкомплектован", dismantling);
+    binder->bindCheck(cxRazkom, "FRAZKOM");
+    cxRabotnik1 = comboBox("RABOTNIK1", {});
+    cxRabotnik2 = comboBox("RABOTNIK2", {});
+    cxRAZKOMNUM = numberBox("RAZKOMNUM", false);
+    cxRAZKOMDATE = dateBox("RAZKOMDATE");
+    cxDBButtonEdit1 = numberBox("TEGLOREAL", true);
+    cxDBButtonEdit1->setButtonText("Разпредели");
+    dForm->addRow(cxRazkom);
+    dForm->addRow("РАБОТНИК №1 ", cxRabotnik1);
+    dForm->addRow("РАБОТНИК №2 ", cxRabotnik2);
+    dForm->addRow("НОМЕР/ДАТА ", pair(cxRAZKOMNUM, cxRAZKOMDATE));
+    dForm->addRow("РЕАЛНО ТЕГЛО /КГ/ ", cxDBButtonEdit1);
+    dLayout->addLayout(dForm);
+    cxGrid = new EditGrid(tblMPSDET, protocolColumns(), dismantling);
+    cxGrid->setObjectName("cxGrid");
+    // The weight is the one column typed into.
+    cxGrid->model()->setTextColor([](const DataSet&, int, const QString& field, bool selected) {
+        return field == "TEGLO" && !selected ? QColor(0, 0, 160) : QColor();
+    });
+    cxGrid->setEditable("TEGLO", {.items = {}, .freeText = true, .number = true});
+    cxGrid->setFooter([&tblMPSDET] {
+        double sum = 0;
+        for (int r = 0; r < tblMPSDET.rowCount(); ++r)
+            sum += tblMPSDET.valueAt(r, "TEGLO").toDouble();
+        return formatNumber(sum, "0.000");
+    });
+    dLayout->addWidget(cxGrid, 1);
+    tabs->addTab(dismantling, "Разкомплектоване");
+
+    btnOK = new QPushButton("ОК", this);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton("Отказ", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(block->btnSearch);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    connect(btnOK, &QPushButton::clicked, this, &TformMPS::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+    setMinimumSize(760, 560);
+
+    connect(binder, &DataBinder::edited, this, [this](const QString& f) {
+        if (f == "CISFIRMA") companyToggle();
+        if (f == "FRAZKOM") razkomChanged();
+    });
+    connect(cxPRONUM, &ButtonEdit::buttonClicked, this, &TformMPS::proposeProtocolNumber);
+    connect(cxTeglo1, &ButtonEdit::buttonClicked, this, &TformMPS::distributeWeights);
+    connect(cxDBButtonEdit1, &ButtonEdit::buttonClicked, this, &TformMPS::distributeWeights);
+    for (QWidget* w : {(QWidget*)block->cxNAME, (QWidget*)block->cxEGN, (QWidget*)block->cxFIRM,
+                       (QWidget*)block->cxIN, (QWidget*)cxTaxRate})
+        block->searchOnF5(w);
+}
+
+QFormLayout* TformMPS::addPage(const QString& caption) {
+    auto* page = new QWidget;
+    auto* layout = new QFormLayout(page);
+    tabs->addTab(page, caption);
+    return layout;
+}
+
+QComboBox* TformMPS::comboBox(const QString& field, const QStringList& items) {
+    auto* box = new QComboBox(this);
+    box->setEditable(true);
+    box->addItems(items);
+    binder->bindCombo(box, field);
+    return box;
+}
+
+QLineEdit* TformMPS::textBox(const QString& field, int length) {
+    auto* box = new QLineEdit(this);
+    binder->bindText(box, field, length);
+    return box;
+}
+
+ButtonEdit* TformMPS::numberBox(const QString& field, bool button) {
+    auto* box = new ButtonEdit(this);
+    box->setKind(NumberBox::Kind::Integer);
+    box->setDeleteEmpties(true);
+    box->button()->setEnabled(button);
+    binder->bindButtonEdit(box, field);
+    return box;
+}
+
+DateBox* TformMPS::dateBox(const QString& field) {
+    auto* box = new DateBox(this);
+    binder->bindDate(box, field);
+    return box;
+}
+
+void TformMPS::setField(const QString& field, const QVariant& value) {
+    binder->setField(field, value);
+}
+
+bool TformMPS::Execute(const QString& siteName, const QString& tabCaption, int page) {
+    setWindowTitle(siteName + " " + tabCaption);
+    protocol_.reopenLines();
+    for (QComboBox* box : {cxRabotnik1, cxRabotnik2}) {
+        // Refilling must not touch the row: the text shown stays the stored one.
+        const QSignalBlocker blocker(box);
+        const QString text = box->currentText();
+        box->clear();
+        box->addItems(cfg::loadList(dm_, cfg::staff, cfg::ListUse::Form));
+        box->setCurrentText(text);
+    }
+    // A protocol needs a saved certificate.
+    tabs->widget(2)->setEnabled(mps_.state() != DataSet::State::Insert);
+    tabs->setCurrentIndex(page);
+    razkomEnabling();
+    return showModal() == QDialog::Accepted;
+}
+
+void TformMPS::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    QWidget* focus[] = {cxMarka, block->cxNAME, cxRazkom};
+    focus[qBound(0, tabs->currentIndex(), 2)]->setFocus();
+    companyToggle();
+}
+
+void TformMPS::accept() {
+    if (!binder->writePending()) return;
+    QDialog::accept();
+}
+
+void TformMPS::companyToggle() {
+    const bool company = mps_.value("CISFIRMA").toInt() == 1;
+    for (QWidget* w : block->companyBoxes()) w->setEnabled(company);
+    for (QWidget* w :
+         {(QWidget*)cxINVNUM, (QWidget*)cxINVDATE, (QWidget*)cxPRONUM, (QWidget*)cxPRODATE})
+        w->setEnabled(company);
+    if (company) {
+        setField("TAXRATE", 0);
+        return;
+    }
+    for (const char* f : {"CFIRMA", "CFMOL", "CFADR", "CFINZDDS"}) setField(f, QString());
+    setField("TAXRATE", 10);
+    for (const char* f : {"INVNUM", "INVDATE", "PRONUM", "PRODATE"}) setField(f, QVariant());
+}
+
+void TformMPS::razkomEnabling() {
+    const bool dismantled = mps_.value("FRAZKOM").toInt() == 1;
+    for (QWidget* w : {(QWidget*)cxRabotnik1, (QWidget*)cxRabotnik2, (QWidget*)cxRAZKOMNUM,
+                       (QWidget*)cxRAZKOMDATE})
+        w->setEnabled(dismantled);
+}
+
+void TformMPS::razkomChanged() {
+    if (razkomBusy_.isSet()) return;
+    BusyFlag::Scope busy(razkomBusy_);
+    const bool dismantled = mps_.value("FRAZKOM").toInt() == 1;
+    const bool done = dismantled ? protocol_.create() : protocol_.remove();
+    if (!done) setField("FRAZKOM", dismantled ? 0 : 1);
+    binder->refresh();
+    razkomEnabling();
+}
+
+void TformMPS::distributeWeights() {
+    if (!binder->writePending()) return;
+    protocol_.distributeWeights();
+}
+
+void TformMPS::proposeProtocolNumber() {
+    if (!cxPRONUM->text().trimmed().isEmpty()) return;
+    if (!mps_.isEditing()) mps_.edit();
+    setField("PRONUM", nextCertificateNumber(dm_, "PRONUM"));
+    setField("PRODATE", mps_.value("DOCDATE"));
+}

@@ -1,0 +1,236 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/busy_flag.h"
+#include "core/settings_table.h"
+#include "vehicle_fixture.h"
+#include "vehicles/edit_grid.h"
+#include "vehicles/mps_kind.h"
+#include "widgets/binder.h"
+#include "widgets/counterparty_block.h"
+#include "widgets/db_editors.h"
+#include "widgets/doc_lifecycle.h"
+
+class MpsFormTest : public VehicleTest {
+protected:
+    // Runs the form on the current row; the script works it.
+    bool run(int page, std::function<void(DrivenMPS&)> operate, int result = QDialog::Accepted) {
+        DrivenMPS form(*dm, mps, lines);
+        form.operate = std::move(operate);
+        form.result = result;
+        return form.Execute("Варна", "ИУМПС", page);
+    }
+};
+
+TEST_F(MpsFormTest, DismantlingWaitsForASavedCertificateAndWorkersComeFromTheStaff) {
+    cfg::saveList(*dm, cfg::staff, {"Георги", "Стоян"});
+    mps.open();
+    mps.append();
+    run(0, [](DrivenMPS& f) {
+        EXPECT_FALSE(f.tabs->widget(2)->isEnabled());
+        EXPECT_EQ(f.windowTitle(), "Варна ИУМПС");
+        EXPECT_TRUE(f.cxMarka->hasFocus());
+    });
+    mps.cancel();
+    certificate({{"FRAZKOM", 0}});
+    run(2, [](DrivenMPS& f) {
+        EXPECT_TRUE(f.tabs->widget(2)->isEnabled());
+        for (QComboBox* box : {f.cxRabotnik1, f.cxRabotnik2}) {
+            ASSERT_EQ(box->count(), 10);
+            EXPECT_EQ(box->itemText(0), "Георги");
+            EXPECT_EQ(box->itemText(2), "");
+            EXPECT_FALSE(box->isEnabled());  // not dismantled
+        }
+        EXPECT_FALSE(f.cxRAZKOMNUM->isEnabled());
+    });
+}
+
+TEST_F(MpsFormTest, CompanyToggleSetsTheTaxAndEmptiesTheCompanyOfAPerson) {
+    certificate({{"CISFIRMA", 1},
+                 {"CFIRMA", "Авто ООД"},
+                 {"CFINZDDS", "121007771"},
+                 {"INVNUM", 15},
+                 {"PRONUM", 3},
+                 {"PRODATE", QDate::currentDate()},
+                 {"TAXRATE", 10}});
+    run(1, [](DrivenMPS& f) {
+        EXPECT_EQ(f.binder->dataSet().value("TAXRATE").toInt(), 0);  // a company: 0 on show
+        EXPECT_TRUE(f.cxPRONUM->isEnabled());
+        f.block->cxISFirma->click();
+        EXPECT_FALSE(f.cxPRONUM->isEnabled());
+        EXPECT_FALSE(f.block->cxFIRM->isEnabled());
+    });
+    mps.post();
+    EXPECT_EQ(mps.value("TAXRATE").toInt(), 10);
+    EXPECT_EQ(mps.value("CFIRMA").toString(), "");
+    EXPECT_EQ(mps.value("CFINZDDS").toString(), "");
+    for (const char* f : {"INVNUM", "PRONUM", "PRODATE"}) EXPECT_TRUE(mps.value(f).isNull()) << f;
+
+    run(1, [](DrivenMPS& f) {
+        f.block->cxISFirma->click();
+        f.block->cxFIRM->setText("Нова ЕООД");
+        emit f.block->cxFIRM->textEdited("Нова ЕООД");
+    });
+    EXPECT_EQ(mps.value("TAXRATE").toInt(), 0);
+    EXPECT_EQ(mps.value("CISFIRMA").toInt(), 1);
+    EXPECT_EQ(mps.value("CFIRMA").toString(), "Нова ЕООД");
+}
+
+TEST_F(MpsFormTest, ProtocolNumberComesFromEverySiteOnlyIntoAnEmptyBox) {
+    insertRow(*dm, "MPS", {{"SKLID", 2}, {"DOCTYPE", 2}, {"DOCVOID", 0}, {"PRONUM", 20}});
+    insertRow(*dm, "MPS",
+              {{"SKLID", 1}, {"DOCTYPE", 2}, {"DOCVOID", 0}, {"PRONUM", 90}, {"ANUL", 1}});
+    insertRow(*dm, "MPS", {{"SKLID", 1}, {"DOCTYPE", 2}, {"DOCVOID", 1}, {"PRONUM", 95}});
+    certificate({{"CISFIRMA", 1}, {"DOCDATE", QDate(2026, 3, 2)}});
+    mps.setParam("PLODATE", QDate(2026, 1, 1));
+    mps.close();
+    mps.open();
+    mps.last();
+    run(1, [](DrivenMPS& f) {
+        f.cxPRONUM->button()->click();
+        EXPECT_EQ(f.cxPRONUM->value().toLongLong(), 21);
+        f.cxPRONUM->button()->click();  // holds a number: stays
+    });
+    EXPECT_EQ(mps.value("PRONUM").toLongLong(), 21);
+    EXPECT_EQ(mps.value("PRODATE").toDate(), QDate(2026, 3, 2));
+}
+
+TEST_F(MpsFormTest, PersonalNumberMustBeValidOrAPlaceholder) {
+    certificate();
+    const QList<QPair<QString, bool>> cases = {{"0000000000", true},
+                                               {"9999999999", true},
+                                               {"7501020018", true},
+                                               {"1234567890", false},
+                                               {"", false}};
+    for (const auto& [egn, accepted] : cases) {
+        prompts.messages.clear();
+        run(
+            1,
+            [&, egn = egn](DrivenMPS& f) {
+                f.block->cxEGN->setFocus();
+                f.block->cxEGN->setText(egn);
+                emit f.block->cxEGN->textEdited(egn);
+                EXPECT_EQ(f.binder->writePending(), accepted) << egn.toStdString();
+            },
+            QDialog::Rejected);
+        EXPECT_EQ(prompts.messages.contains("Невалиден ЕГН"), !accepted) << egn.toStdString();
+        mps.cancel();
+    }
+}
+
+TEST_F(MpsFormTest, TickingDismantledMakesTheProtocolAndNoPutsTheBoxBack) {
+    templateLine(1, "кг", 0, 1.0);
+    templateLine(2, "%", 100, 1.0);
+    certificate({{"TEGLOREAL", 0}});
+    run(
+        2,
+        [&](DrivenMPS& f) {
+            f.cxRazkom->click();  // no answer: No
+            EXPECT_FALSE(f.cxRazkom->isChecked());
+            EXPECT_FALSE(f.cxRabotnik1->isEnabled());
+            prompts.confirmAnswers.push_back(true);
+            f.cxRazkom->click();
+            EXPECT_TRUE(f.cxRazkom->isChecked());
+            EXPECT_TRUE(f.cxRabotnik1->isEnabled());
+            EXPECT_EQ(f.cxRAZKOMNUM->value().toLongLong(), 1);
+            EXPECT_EQ(f.cxGrid->model()->rowCount(), 2);
+            // Only the weight is typed into; the footer adds the weights.
+            EXPECT_FALSE(f.cxGrid->writeCell(0, "CODE1", "17 04 05"));
+            EXPECT_TRUE(f.cxGrid->writeCell(0, "TEGLO", "300,5"));
+            f.cxDBButtonEdit1->setFocus();
+            QTest::keyClicks(f.cxDBButtonEdit1, "1000");
+            f.cxDBButtonEdit1->button()->click();
+            EXPECT_EQ(f.cxGrid->footer()->text(), "1000.000");
+        },
+        QDialog::Rejected);
+    mps.cancel();
+    // Written at once: "Отказ" keeps the protocol.
+    EXPECT_EQ(query("SELECT TEGLO FROM MPSDET WHERE POZ=2").toDouble(), 699.5);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM DOC WHERE MPSID=?", {mps.value("ID")}).toInt(), 1);
+    EXPECT_EQ(query("SELECT FRAZKOM FROM MPS WHERE ID=?", {mps.value("ID")}).toInt(), 1);
+}
+
+namespace {
+
+// The tab around the certificate lifecycle, its form filled by a script.
+struct CertificateTab : DocHost {
+    explicit CertificateTab(DataSet& ds) : list(ds) {}
+    int siteId() const override { return 1; }
+    int currentDocId() const override { return list.value("ID").toInt(); }
+    BusyFlag& busy() override { return flag; }
+    void clearDocFilters() override {}
+    void focusLastDoc() override { list.last(); }
+    void loadDocLines(int, bool, qint64) override {}
+    bool hasDocForm() const override { return true; }
+    void afterEdit() override {}
+    FormResult runDocForm(int) override {
+        if (fill) fill(list);
+        return FormResult::Ok;
+    }
+    std::unique_ptr<DocPrintDialog> createPrintDialog() override { return nullptr; }
+    DataSet& list;
+    BusyFlag flag;
+    std::function<void(DataSet&)> fill;
+};
+
+}  // namespace
+
+TEST_F(MpsFormTest, NewCertificatesAreNumberedPerSiteAndRenumberedWhenTaken) {
+    MpsKind kind;
+    mps.open();
+    CertificateTab tab(mps);
+    DocLifecycle life(*dm, kind, mps, tab);
+    dm->cfgSaveInt("tax", "mps", 10);
+    insertRow(*dm, "MPS",
+              {{"SKLID", 1},
+               {"DOCTYPE", 2},
+               {"DOCVOID", 0},
+               {"DOCNUM", 7},
+               {"DOCDATE", QDate::currentDate()}});
+    insertRow(*dm, "MPS",
+              {{"SKLID", 2},
+               {"DOCTYPE", 2},
+               {"DOCVOID", 0},
+               {"DOCNUM", 70},
+               {"DOCDATE", QDate::currentDate()}});
+    auto otherSeat = db.connect();
+    tab.fill = [&](DataSet& d) {
+        EXPECT_EQ(d.value("DOCNUM").toLongLong(), 8);
+        EXPECT_EQ(d.value("TAXRATE").toInt(), 10);
+        EXPECT_EQ(d.value("PAYWAY").toString(), "В БРОЙ");
+        d.setValue("REGNO", "В 0001 ВВ");
+        insertRow(*otherSeat, "MPS",
+                  {{"SKLID", 1},
+                   {"DOCTYPE", 2},
+                   {"DOCVOID", 0},
+                   {"DOCNUM", 8},
+                   {"DOCDATE", QDate::currentDate()}});
+    };
+    life.createDocument(2);
+    EXPECT_EQ(prompts.messages, QStringList{"Документ № 8 вече е зает. Преномерирам на №9"});
+    EXPECT_EQ(query("SELECT DOCNUM FROM MPS WHERE REGNO='В 0001 ВВ'").toLongLong(), 9);
+}
+
+TEST_F(MpsFormTest, DeleteIsRefusedWhileThePurchaseExistsEvenWithoutItsProtocol) {
+    MpsKind kind;
+    CertificateTab tab(mps);
+    DocLifecycle life(*dm, kind, mps, tab);
+    const qint64 purchase = insertRow(*dm, "DOC", {{"SKLID", 1}, {"DOCTYPE", 0}, {"DOCNUM", 0}});
+    const qint64 id = certificate({{"DOCID", purchase}, {"FRAZKOM", 0}});
+    life.deleteDocument();
+    EXPECT_EQ(prompts.messages,
+              QStringList{"Автомобила е разкомплектован. За да изтриете този документ, първо "
+                          "изтрийте протокола за разкомплетоване."});
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    dm->run("UPDATE MPS SET DOCID=NULL WHERE ID=?", {id});  // the purchase was deleted
+    dm->commitRetaining();
+    mps.refreshRow();
+    prompts.confirmAnswers.push_back(true);
+    life.deleteDocument();
+    EXPECT_EQ(query("SELECT DOCVOID FROM MPS WHERE ID=?", {id}).toInt(), 1);
+}
