@@ -27,6 +27,7 @@
 #include "shell/doc_kinds.h"
 #include "shell/form_whoami.h"
 #include "shell/work_area_colors.h"
+#include "vehicles/form_MPSTemplate.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/doc_kind.h"
@@ -387,6 +388,12 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == ToolBar1 || watched == ToolBar2) && event->type() == QEvent::MouseButtonPress) {
         reloadActive(tab(activeTab()).kind().info().showsLines ? currentDocId_ : -1);
         return false;
+    }
+    // A double click there opens the dismantling template.
+    if ((watched == ToolBar1 || watched == ToolBar2) &&
+        event->type() == QEvent::MouseButtonDblClick) {
+        runMpsTemplate(dm_, this);
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

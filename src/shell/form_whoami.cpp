@@ -19,6 +19,7 @@
 #include "core/prompter.h"
 #include "core/settings_table.h"
 #include "core/sql_literals.h"
+#include "vehicles/form_MPSTemplate.h"
 #include "widgets/combo_helpers.h"
 
 namespace {
@@ -138,9 +139,8 @@ TformWhoAmI::TformWhoAmI(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     nomenclatureRow->addWidget(cxZuoCodes);
     otherLayout->addWidget(nomenclatureBox);
 
-    // The dismantling template editor comes with the vehicles.
     btnTemplate = new QPushButton("Шаблон за разкомплектоване на ИУМПС", other);
-    btnTemplate->setEnabled(false);
+    connect(btnTemplate, &QPushButton::clicked, this, [this] { runMpsTemplate(dm_, this); });
     otherLayout->addWidget(btnTemplate);
     otherLayout->addStretch();
     tabs->addTab(other, "Други");

@@ -1,0 +1,64 @@
+#include <QLabel>
+
+#include "nomenclature/sel_Nar.h"
+#include "nomenclature/sel_Nom.h"
+#include "vehicle_fixture.h"
+#include "vehicles/edit_grid.h"
+#include "vehicles/form_MPSTemplate.h"
+
+TEST_F(VehicleTest, TemplateEditorWritesAtOnceAndTotalsThePercentages) {
+    templateLine(1, "%", 60);
+    templateLine(2, "%", 40);
+    templateLine(3, "кг", 5);
+    insertRow(*dm, "MPSTEMPLATE",
+              {{"POZ", 4}, {"MARKA", "Opel"}, {"NORMATYP", "%"}, {"NORMAVAL", 9}});
+    const qint64 article =
+        insertRow(*dm, "PL", {{"PID", 0}, {"LVL", 2}, {"NN", 0}, {"TEXT", "Алуминий"}});
+    {
+        TformMPSTemplate form(*dm);
+        DataSet& t = *form.tblMPSTemplate;
+        ASSERT_EQ(t.rowCount(), 3);  // the lines of a make are not the template's
+        EXPECT_DOUBLE_EQ(templatePercentTotal(t), 100.0);
+        EXPECT_EQ(form.cxGrid->footer()->text(), "Редове: 3     Общо %: 100.000");
+
+        form.appendLine();
+        ASSERT_EQ(t.rowCount(), 4);
+        EXPECT_EQ(t.value("POZ").toInt(), 4);
+        EXPECT_TRUE(form.cxGrid->writeCell(3, "NORMATYP", "%"));
+        EXPECT_FALSE(form.cxGrid->writeCell(3, "NORMATYP", "т"));  // only the list
+        EXPECT_FALSE(form.cxGrid->writeCell(3, "NORMAVAL", "много"));
+        EXPECT_TRUE(form.cxGrid->writeCell(3, "NORMAVAL", "12,5"));
+        EXPECT_EQ(form.cxGrid->footer()->text(), "Редове: 4     Общо %: 112.500");
+
+        form.runPicker = [&](TreePicker& p) {
+            if (auto* nar = qobject_cast<TselNar*>(&p)) {
+                nar->id = 7;
+                nar->code1 = "16 01 18";
+                nar->text1 = "Цветни метали";
+            }
+            if (auto* nom = qobject_cast<TselNom*>(&p)) nom->id = article;
+            return int(TreePicker::Ok);
+        };
+        EXPECT_TRUE(form.cxGrid->pick(3, "CODE1"));
+        EXPECT_TRUE(form.cxGrid->pick(3, "PLNAME"));
+        EXPECT_EQ(t.valueAt(3, "TEXT1").toString(), "Цветни метали");
+        EXPECT_EQ(t.valueAt(3, "PLNAME").toString(), "Алуминий");
+        form.runPicker = [](TreePicker&) { return int(TreePicker::Clear); };
+        form.cxGrid->pick(0, "CODE1");
+        EXPECT_TRUE(t.valueAt(0, "CODE1").isNull());
+
+        prompts.confirmAnswers.push_back(true);
+        t.setCurrentRow(2);
+        form.deleteLine();
+    }
+    EXPECT_EQ(query("SELECT COUNT(*) FROM MPSTEMPLATE WHERE MARKA IS NULL").toInt(), 3);
+    auto otherSeat = db.connect();  // closing committed
+    EXPECT_EQ(
+        otherSeat
+            ->GetQueryResult("SELECT PLID FROM MPSTEMPLATE WHERE POZ=4 AND MARKA IS NULL", false)
+            .toLongLong(),
+        article);
+    EXPECT_EQ(
+        otherSeat->GetQueryResult("SELECT COUNT(*) FROM MPSTEMPLATE WHERE POZ=3", false).toInt(),
+        0);
+}
