@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -20,6 +19,7 @@
 #include "core/prompter.h"
 #include "reports/print_ui.h"
 #include "reports/report_designer.h"
+#include "reports/report_preview.h"
 
 TformText* frmText = nullptr;
 
@@ -42,10 +42,7 @@ QString fileNameFor(const QString& reportName) {
 }  // namespace
 
 TformText::TformText(Tdm& dm, const ReportSources& sources, QWidget* parent)
-    : QDialog(parent),
-      dm_(dm),
-      sources_(sources),
-      previewPrinter_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QDialog(parent), dm_(dm), sources_(sources) {
     setWindowTitle("Печат");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -79,11 +76,7 @@ TformText::TformText(Tdm& dm, const ReportSources& sources, QWidget* parent)
     ToolBar1->installEventFilter(this);
     for (QWidget* w : ToolBar1->findChildren<QWidget*>()) w->installEventFilter(this);
 
-    previewPrinter_->setPageLayout(Report::pageLayout());
-    frxPreview1 = new QPrintPreviewWidget(previewPrinter_.get(), this);
-    frxPreview1->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    connect(frxPreview1, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { frxReport1.print(printer); });
+    frxPreview1 = new ReportPreview(frxReport1, this);
     for (QWidget* w : frxPreview1->findChildren<QWidget*>()) w->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -93,9 +86,7 @@ TformText::TformText(Tdm& dm, const ReportSources& sources, QWidget* parent)
     layout->addWidget(frxPreview1, 1);
 }
 
-TformText::~TformText() {
-    delete frxPreview1;  // before the printer it paints on
-}
+TformText::~TformText() = default;
 
 QString TformText::TemplateFileName(int k) {
     const int shown = k < 0 ? 999 : k;
@@ -159,13 +150,16 @@ bool TformText::Execute(int pCode) {
             if (lower == "picture1" || lower == "picture11") frxReport1.loadPicture(name, logo);
         }
     }
-    prepareReport();
+    prepareReport(true);
     return runModal(*this) == QDialog::Accepted;
 }
 
-void TformText::prepareReport() {
+void TformText::prepareReport(bool force) {
+    // A long report is not laid out again for the same pages.
+    if (!force && preparedMark_ == watermark) return;
     frxReport1.setWatermark(watermark);
     frxReport1.prepare();
+    preparedMark_ = watermark;
     frxPreview1->updatePreview();
 }
 
@@ -176,7 +170,7 @@ bool TformText::printReport() {
     }
     printer_->setDocName(frxReport1.reportName());
     if (!printUi().choosePrinter(*printer_, this)) return false;
-    frxReport1.print(printer_.get());
+    frxReport1.printAside(printer_.get());
     return true;
 }
 
@@ -244,7 +238,7 @@ void TformText::designReport() {
         designer.refresh();
     }
     if (prompter().confirm("Save report ?")) SaveTemplate();
-    prepareReport();
+    prepareReport(true);
 }
 
 void TformText::keyPressEvent(QKeyEvent* e) {

@@ -7,7 +7,7 @@
 #include "reports/report_kinds.h"
 
 class QAction;
-class QPrintPreviewWidget;
+class ReportPreview;
 class QPrinter;
 class QToolBar;
 class Tdm;
@@ -35,7 +35,7 @@ public:
     int Tag = 0;        // 1 once printed through "Отпечатай" or F5
 
     Report frxReport1;
-    QPrintPreviewWidget* frxPreview1;
+    ReportPreview* frxPreview1;
     QToolBar* ToolBar1;
     QAction *btnPrint, *btnOrig, *btnCopy, *btnSize, *btnDoc, *btnXLS, *btnPDF, *btnJpg, *btnExit;
 
@@ -57,7 +57,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void prepareReport();
+    void prepareReport(bool force = false);
     bool printReport();  // through the printer dialog; false when cancelled
     void printMarked(int mark);
     void f5Released();
@@ -66,7 +66,7 @@ private:
 
     Tdm& dm_;
     ReportSources sources_;
-    std::unique_ptr<QPrinter> previewPrinter_;
+    int preparedMark_ = -1;              // the watermark of the pages prepared
     std::unique_ptr<QPrinter> printer_;  // the printer chosen stays for the next print
 };
 

@@ -9,8 +9,13 @@
 #include <QTextDocument>
 #include <memory>
 
+#include "core/currency.h"
+
 class DataSet;
 class QPagedPaintDevice;
+class QPainter;
+class ReportPages;
+class ReportWorker;
 
 // The report engine: an HTML template with mustache tags, filled from named
 // variables, the current row of the master data set ("frxMaster"), every row
@@ -22,12 +27,18 @@ class QPagedPaintDevice;
 //   {{#has_name}}..{{/has_name}}  shown when the variable is not empty
 //   {{frxMaster.FIELD}}      a field of the master's current row as the lists show it
 //   {{#frxDetail}}..{{/frxDetail}}  once per detail row, fields by name, {{_LINE}} 1, 2, ...
-//   {{frxDetailSum.FIELD}}   the sum of a numeric detail field
+//   {{frxDetailSum.FIELD}}   the sum of a numeric detail field; {{frxDetailCount}} the rows
+//   {{#frxGroup.FIELD}}..{{/frxGroup.FIELD}}  once per run of detail rows with the same
+//                            FIELD (the rows come sorted): the fields of its first row,
+//                            {{#rows}}..{{/rows}} its rows, {{sum.X_2}} its sums,
+//                            {{first.X}} {{last.X}} its first and last row, {{_GROUP}} its
+//                            number, {{_COUNT}} its rows; inside, frxGroup.OTHER groups
+//                            the group's own rows again (a day within a month)
 //   FIELD_0, FIELD_2, FIELD_3  a number formatted "0", "0.00", "0.000"; FIELD_5 "0.00###"
 //   FIELD_d                  a date "dd.mm.yyyy"
 //   has_FIELD                true when the field is neither empty nor zero
 //   neg_FIELD, pos_FIELD     true for a negative, a positive number
-//   {{#slovom}}expr{{/slovom}}    an amount of leva in words
+//   {{#slovom}}expr{{/slovom}}    an amount in words, in the report's currency
 //   {{#slovom1}}expr{{/slovom1}}  a number rounded to a whole, in words
 //   {{#fmt0}} {{#fmt2}} {{#fmt3}}  an arithmetic expression (+ - * / and brackets) formatted
 //   {{#fmt10}}               a number in ten digits with leading zeros (invoice numbers)
@@ -35,7 +46,11 @@ class QPagedPaintDevice;
 //   {{today}}                the date of printing
 //   <img name="picture1">    a picture object, filled by loadPicture
 //   <title>                  the report name, suggested for exported files
-// Page breaks: style="page-break-before: always"; a table's <thead> repeats on every page.
+//   <pageheader>..</pageheader>, <pagefooter>..</pagefooter>  drawn at the top and the
+//                            bottom of every page; [Page#] and [TotalPages#] in them give
+//                            the page's number and the number of pages
+// Page breaks: style="page-break-before: always"; a table's <thead> repeats on every page;
+// a table row that fits on a page is never split between two.
 class Report {
 public:
     Report();
@@ -62,6 +77,10 @@ public:
     void setWatermark(int value) { watermark_ = value; }
     int watermark() const { return watermark_; }
 
+    // The currency of slovom; leva unless told.
+    void setCurrency(currency::Currency c) { currency_ = c; }
+    currency::Currency currency() const { return currency_; }
+
     // The names of the picture objects (<img name=...>) of the template.
     QStringList pictureNames() const;
     bool loadPicture(const QString& name, const QString& file);
@@ -73,15 +92,27 @@ public:
     // The template filled in; a template error shows as the report's text.
     QString renderHtml() const;
     QString errorMessage() const { return error_; }
-    // Fills the template and lays out the pages.
+
+    // Fills the template and lays out the pages in the report's own thread;
+    // the windows keep painting meanwhile.
     void prepare();
-    const QTextDocument& document() const { return *doc_; }
-    int pageCount() const { return doc_->pageCount(); }
+    // The body of the prepared report, without the page header and footer.
+    const QTextDocument& document() const;
+    int pageCount() const;
+    // The text of one prepared page with its header and footer, as printed.
+    QString pageText(int page) const;
+    // True while the report's thread prepares or prints: do not draw it then.
+    bool busy() const;
 
     static QPageLayout pageLayout();  // A4 portrait, 10 mm margins
-    // Prints the prepared pages, scaled to the device's page.
+    // Prints the prepared pages (a printer's page range is kept), scaled to the
+    // device's page. Blocks: for short reports and callers inside a paint.
     void print(QPagedPaintDevice* device) const;
+    // The same for long work: the windows keep painting.
+    void printAside(QPagedPaintDevice* device) const;
     bool exportPdf(const QString& file) const;
+    // One page (0-based) drawn at the given size, for the preview.
+    QImage pageImage(int page, const QSize& size) const;
 
 private:
     QString template_;
@@ -89,10 +120,12 @@ private:
     const DataSet* master_ = nullptr;
     const DataSet* detail_ = nullptr;
     int watermark_ = 0;
+    currency::Currency currency_;
     QHash<QString, QImage> pictures_;
     QString reportName_;
     mutable QString error_;
-    std::unique_ptr<QTextDocument> doc_;
+    std::unique_ptr<ReportWorker> worker_;
+    std::unique_ptr<ReportPages> pages_;  // lives and dies in the worker's thread
 };
 
 // The arithmetic of the template functions: numbers, + - * / and brackets;

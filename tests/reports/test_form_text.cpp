@@ -10,6 +10,7 @@
 #include "report_support.h"
 #include "reports/form_text.h"
 #include "reports/report_designer.h"
+#include "reports/report_preview.h"
 
 TEST(TemplateFileName, KindGivesTheExtension) {
     initGlobals("/opt/yard/zelvant", {});

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
@@ -151,4 +152,93 @@ TEST_F(ReportData, LongReportRepeatsTheTableHeaderOnEveryPage) {
     EXPECT_TRUE(pages[2].contains("Вид на отпадъка"));
     EXPECT_TRUE(pages.last().contains(
         AmountInWords(std::round(tblDoc.value("SUMTOT").toDouble() * 90) / 100)));
+}
+
+namespace {
+
+// Rows 1..n made by the database: N, a day for every three rows, an amount.
+void openNumbers(DataSet& ds, int n, const QString& extra = QString()) {
+    ds.setSelectSql(
+        QString("WITH RECURSIVE R(N) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT N+1 FROM R "
+                "WHERE N < %1) SELECT N, DATEADD(DAY, (N - 1) / 3, DATE '2025-12-30') AS DAY1, "
+                "CAST(N AS DOUBLE PRECISION) / 4 AS AMOUNT %2 FROM R")
+            .arg(n)
+            .arg(extra));
+    ds.open();
+}
+
+QStringList pdfPages(const QString& pdf) {
+    QStringList pages = pdfText(pdf).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+}  // namespace
+
+TEST_F(ReportData, EveryPageHasItsHeaderAndNumberAndNoRowIsSplit) {
+    DataSet rows(*dm);
+    // Every fifth row runs over several lines; its first and last words must share a page.
+    openNumbers(rows, 200,
+                ", IIF(MOD(N, 5) = 0, 'дълъг ред ' || LPAD('', 300, 'абв ') || ' край', '') "
+                "AS LONGTEXT");
+    Report r;
+    r.setDetail(&rows);
+    r.setTemplateText(
+        "<html><head><style>td { font-size: 9pt; }</style></head><body>"
+        "<pageheader><p>Справка за проба</p></pageheader>"
+        "<h1>Заглавие</h1><table border=1 width=100%><thead><tr><th>Номер</th><th>Текст</th>"
+        "</tr></thead>{{#frxDetail}}<tr><td>ред{{N}}</td><td>начало{{N}} {{LONGTEXT}} "
+        "свършек{{N}}</td></tr>{{/frxDetail}}</table>"
+        "<pagefooter><p align=right>стр. [Page#] от [TotalPages#]</p></pagefooter></body></html>");
+    r.prepare();
+    const int pages = r.pageCount();
+    ASSERT_GE(pages, 5);
+    EXPECT_FALSE(r.document().toPlainText().contains("Справка за проба"));  // not in the body
+
+    const QString pdf = dir.filePath("numbers.pdf");
+    ASSERT_TRUE(r.exportPdf(pdf));
+    const QString look = QDir(ZELVANT_BUILD_DIR).filePath("report-engine-pages");
+    QFile::remove(look + ".pdf");
+    QFile::copy(pdf, look + ".pdf");
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "2", "-l", "2", pdf, look});
+    const QStringList text = pdfPages(pdf);
+    ASSERT_EQ(text.size(), pages);
+    QHash<int, int> startPage, endPage;
+    for (int p = 0; p < pages; ++p) {
+        EXPECT_TRUE(text[p].contains("Справка за проба")) << p;
+        EXPECT_TRUE(text[p].contains("Номер")) << p;
+        EXPECT_TRUE(text[p].contains(QString("стр. %1 от %2").arg(p + 1).arg(pages))) << p;
+        static const QRegularExpression start("начало(\\d+)"), end("свършек(\\d+)");
+        for (auto it = start.globalMatch(text[p]); it.hasNext();)
+            startPage[it.next().captured(1).toInt()] = p;
+        for (auto it = end.globalMatch(text[p]); it.hasNext();)
+            endPage[it.next().captured(1).toInt()] = p;
+    }
+    ASSERT_EQ(startPage.size(), 200);
+    ASSERT_EQ(endPage.size(), 200);
+    for (int n = 1; n <= 200; ++n) EXPECT_EQ(startPage[n], endPage[n]) << "row " << n;
+}
+
+TEST_F(ReportData, GroupsWithTheirSumsFirstAndLastRows) {
+    DataSet rows(*dm);
+    openNumbers(rows, 8, ", IIF(N <= 6, 'А', 'Б') AS PART");
+    Report r;
+    r.setDetail(&rows);
+    const QString text =
+        rendered(r,
+                 "{{#frxGroup.PART}}[{{_GROUP}}:{{PART}}"
+                 "{{#frxGroup.DAY1}} {{DAY1_d}}({{#rows}}{{_GLINE}}/{{N}},{{/rows}}) "
+                 "{{sum.AMOUNT_2}} {{first.N}}-{{last.N}}{{/frxGroup.DAY1}}"
+                 " ={{sum.AMOUNT_2}} n{{_COUNT}}]{{/frxGroup.PART}} {{frxDetailSum.AMOUNT_2}} "
+                 "{{frxDetailCount}}");
+    EXPECT_EQ(text,
+              "[1:А 30.12.2025(1/1,2/2,3/3,) 1.50 1-3 31.12.2025(1/4,2/5,3/6,) 3.75 4-6 =5.25 n6]"
+              "[2:Б 01.01.2026(1/7,2/8,) 3.75 7-8 =3.75 n2] 9.00 8");
+}
+
+TEST(ReportEngine, AmountInWordsInTheReportsCurrency) {
+    Report r;
+    EXPECT_EQ(rendered(r, "{{#slovom}}2{{/slovom}}"), "два лева");
+    r.setCurrency(currency::Currency::euro());
+    EXPECT_EQ(rendered(r, "{{#slovom}}21.21{{/slovom}}"), "двадесет и едно евро и 21 цента");
 }

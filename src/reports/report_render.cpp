@@ -1,0 +1,325 @@
+// Filling a template: the mustache data of the variables, the master row,
+// the detail rows with their sums and groups, and the report functions.
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+#include <kainjow/mustache.hpp>
+#include <limits>
+
+#include "core/dataset.h"
+#include "core/display_format.h"
+#include "reports/report.h"
+
+namespace mu = kainjow::mustache;
+
+namespace {
+
+const QString kBreak = QStringLiteral("&#13;&#10;");
+
+std::string s(const QString& text) {
+    return text.toStdString();
+}
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Values are plain text: escaped for HTML, their line breaks kept.
+std::string escapeValue(const std::string& raw) {
+    QString text = q(raw);
+    text.replace(kBreak, QStringLiteral("\n"))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text = text.toHtmlEscaped().replace('\'', QStringLiteral("&#39;"));
+    text.replace('\n', QStringLiteral("<br>"));
+    return s(text);
+}
+
+bool isDate(const QVariant& v) {
+    const int type = v.metaType().id();
+    return type == QMetaType::QDate || type == QMetaType::QDateTime;
+}
+
+QDate dateOf(const QVariant& v) {
+    return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+bool hasValue(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return false;
+    if (isNumeric(v)) return v.toDouble() != 0;
+    if (isDate(v)) return dateOf(v).isValid();
+    return !v.toString().trimmed().isEmpty();
+}
+
+// The names the template uses (every part of a dotted name): a row only gets
+// the forms of its fields that are asked for, which keeps long reports small.
+QSet<QString> namesUsed(const QString& text) {
+    static const QRegularExpression tag(
+        QStringLiteral("\\{\\{\\s*[#^/&{]?\\s*([^}!=]+?)\\s*\\}?\\}\\}"));
+    QSet<QString> names;
+    auto it = tag.globalMatch(text);
+    while (it.hasNext())
+        for (const QString& part : it.next().captured(1).split('.')) names.insert(part.trimmed());
+    return names;
+}
+
+// The data of rows, groups and sums for the names a template uses.
+class DataBuilder {
+public:
+    DataBuilder(const QSet<QString>& used) : used_(used) {}
+
+    void addField(mu::data& obj, const QString& name, const QVariant& v) const {
+        auto put = [&](const QString& key, auto&& value) {
+            if (used_.contains(key)) obj.set(s(key), value);
+        };
+        put(name, s(displayText(v)));
+        put("has_" + name, mu::data(hasValue(v)));
+        if (isNumeric(v)) {
+            put(name + "_0", s(formatNumber(v, "0")));
+            put(name + "_2", s(formatNumber(v, "0.00")));
+            put(name + "_3", s(formatNumber(v, "0.000")));
+            put(name + "_5", s(formatNumber(v, "0.00###")));
+            put("neg_" + name, mu::data(v.toDouble() < 0));
+            put("pos_" + name, mu::data(v.toDouble() > 0));
+        }
+        if (isDate(v)) put(name + "_d", s(dateOf(v).toString("dd.MM.yyyy")));
+    }
+
+    mu::data rowData(const DataSet& ds, int row) const {
+        mu::data obj{mu::data::type::object};
+        for (const QString& field : ds.fieldNames()) addField(obj, field, ds.valueAt(row, field));
+        return obj;
+    }
+
+    mu::data sums(const DataSet& ds, int from, int to) const {
+        QHash<QString, double> sums;
+        for (int r = from; r < to; ++r) {
+            for (const QString& field : ds.fieldNames()) {
+                const QVariant v = ds.valueAt(r, field);
+                if (isNumeric(v)) sums[field] += v.toDouble();
+            }
+        }
+        mu::data obj{mu::data::type::object};
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it) addField(obj, it.key(), it.value());
+        return obj;
+    }
+
+    bool uses(const QString& name) const { return used_.contains(name); }
+
+private:
+    const QSet<QString>& used_;
+};
+
+// The groups of rows [from, to) of the detail by each of the fields, each
+// group grouped again by the fields not yet used on the way down.
+class Grouper {
+public:
+    Grouper(const DataSet& ds, const DataBuilder& b, const std::vector<mu::data>& rows)
+        : ds_(ds), b_(b), rows_(rows) {}
+
+    mu::data groups(int from, int to, const QStringList& fields) const {
+        mu::data byField{mu::data::type::object};
+        for (const QString& field : fields) {
+            QStringList inner = fields;
+            inner.removeAll(field);
+            mu::data list{mu::data::type::list};
+            int start = from, number = 0;
+            for (int r = from + 1; r <= to; ++r) {
+                if (r < to && sameKey(field, r, start)) continue;
+                list.push_back(group(start, r, ++number, inner));
+                start = r;
+            }
+            byField.set(s(field), list);
+        }
+        return byField;
+    }
+
+private:
+    bool sameKey(const QString& field, int a, int b) const {
+        const QVariant x = ds_.valueAt(a, field), y = ds_.valueAt(b, field);
+        return x.isNull() == y.isNull() && x == y;
+    }
+
+    mu::data group(int from, int to, int number, const QStringList& inner) const {
+        mu::data g = rows_[from];
+        g.set("_GROUP", s(QString::number(number)));
+        g.set("_COUNT", s(QString::number(to - from)));
+        if (b_.uses("rows")) {
+            mu::data list{mu::data::type::list};
+            for (int r = from; r < to; ++r) {
+                mu::data row = rows_[r];
+                row.set("_GLINE", s(QString::number(r - from + 1)));
+                list.push_back(row);
+            }
+            g.set("rows", list);
+        }
+        if (b_.uses("sum")) g.set("sum", b_.sums(ds_, from, to));
+        if (b_.uses("first")) g.set("first", rows_[from]);
+        if (b_.uses("last")) g.set("last", rows_[to - 1]);
+        if (!inner.isEmpty()) g.set("frxGroup", groups(from, to, inner));
+        return g;
+    }
+
+    const DataSet& ds_;
+    const DataBuilder& b_;
+    const std::vector<mu::data>& rows_;
+};
+
+// The fields the template groups by, in the order it names them.
+QStringList groupFields(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("frxGroup\\.(\\w+)"));
+    QStringList fields;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const QString f = it.next().captured(1);
+        if (!fields.contains(f)) fields << f;
+    }
+    return fields;
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& text) : t_(text) {}
+    double parse() {
+        skip();
+        if (pos_ >= t_.size()) return 0;
+        const double v = sum();
+        skip();
+        return ok_ && pos_ == t_.size() ? v : std::numeric_limits<double>::quiet_NaN();
+    }
+
+private:
+    void skip() {
+        while (pos_ < t_.size() && (t_[pos_].isSpace() || t_[pos_] == QChar(0xA0))) ++pos_;
+    }
+    bool take(QChar c) {
+        skip();
+        if (pos_ < t_.size() && t_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    double sum() {
+        double v = product();
+        for (;;) {
+            if (take('+'))
+                v += product();
+            else if (take('-'))
+                v -= product();
+            else
+                return v;
+        }
+    }
+    double product() {
+        double v = unary();
+        for (;;) {
+            if (take('*'))
+                v *= unary();
+            else if (take('/'))
+                v /= unary();
+            else
+                return v;
+        }
+    }
+    double unary() {
+        if (take('-')) return -unary();
+        if (take('+')) return unary();
+        if (take('(')) {
+            const double v = sum();
+            if (!take(')')) ok_ = false;
+            return v;
+        }
+        skip();
+        const int start = pos_;
+        while (pos_ < t_.size() && (t_[pos_].isDigit() || t_[pos_] == '.' || t_[pos_] == ','))
+            ++pos_;
+        bool ok = false;
+        const double v = t_.mid(start, pos_ - start).replace(',', '.').toDouble(&ok);
+        if (!ok) ok_ = false;
+        return v;
+    }
+
+    QString t_;
+    int pos_ = 0;
+    bool ok_ = true;
+};
+
+// A function of the template: its section is rendered, read as an expression
+// and the number given to fn.
+mu::data function(std::function<QString(double)> fn) {
+    return mu::lambda2{[fn](const std::string& text, const mu::renderer& render) {
+        const double x = evaluateExpression(q(render(text)));
+        return std::isfinite(x) ? escapeValue(s(fn(x))) : std::string();
+    }};
+}
+
+}  // namespace
+
+double evaluateExpression(const QString& text) {
+    return Parser(text).parse();
+}
+
+QString Report::renderHtml() const {
+    error_.clear();
+    mu::mustache tmpl(s(template_));
+    if (!tmpl.is_valid()) {
+        error_ = q(tmpl.error_message());
+        return QStringLiteral("<p>%1</p>").arg(error_.toHtmlEscaped());
+    }
+    tmpl.set_custom_escape(escapeValue);
+    const QSet<QString> used = namesUsed(template_);
+    const DataBuilder b(used);
+
+    mu::data root{mu::data::type::object};
+    for (auto it = variables_.cbegin(); it != variables_.cend(); ++it) {
+        root.set(s(it.key()), s(it.value()));
+        root.set(s("has_" + it.key()), mu::data(!it.value().trimmed().isEmpty()));
+    }
+    if (master_ && master_->isActive() && master_->currentRow() >= 0)
+        root.set("frxMaster", b.rowData(*master_, master_->currentRow()));
+
+    const bool detail = detail_ && detail_->isActive();
+    const int count = detail ? detail_->rowCount() : 0;
+    const QStringList groups = groupFields(template_);
+    std::vector<mu::data> rows;
+    if (detail && (b.uses("frxDetail") || !groups.isEmpty())) {
+        rows.reserve(count);
+        for (int r = 0; r < count; ++r) {
+            rows.push_back(b.rowData(*detail_, r));
+            rows.back().set("_LINE", s(QString::number(r + 1)));
+        }
+    }
+    mu::data list{mu::data::type::list};
+    if (b.uses("frxDetail"))
+        for (const mu::data& row : rows) list.push_back(row);
+    root.set("frxDetail", list);
+    root.set("frxDetailSum",
+             detail ? b.sums(*detail_, 0, count) : mu::data(mu::data::type::object));
+    root.set("frxDetailCount", s(QString::number(count)));
+    if (detail && !groups.isEmpty())
+        root.set("frxGroup", Grouper(*detail_, b, rows).groups(0, count, groups));
+
+    root.set("watermark", s(QString::number(watermark_)));
+    root.set("has_watermark", mu::data(watermark_ == 1 || watermark_ == 2));
+    root.set("watermark_text", watermark_ == 1   ? s(QStringLiteral("ОРИГИНАЛ"))
+                               : watermark_ == 2 ? s(QStringLiteral("КОПИЕ"))
+                                                 : std::string());
+    root.set("today", s(QDate::currentDate().toString("dd.MM.yyyy")));
+    const currency::Currency money = currency_;
+    root.set("slovom", function([money](double x) { return money.inWords(x); }));
+    root.set("slovom1", function([](double x) { return NumberInWords(formatNumber(x, "0")); }));
+    root.set("fmt0", function([](double x) { return formatNumber(x, "0"); }));
+    root.set("fmt2", function([](double x) { return formatNumber(x, "0.00"); }));
+    root.set("fmt3", function([](double x) { return formatNumber(x, "0.000"); }));
+    root.set("fmt10", function([](double x) { return formatNumber(x, "0000000000"); }));
+
+    const std::string out = tmpl.render(root);
+    if (!tmpl.is_valid()) {
+        error_ = q(tmpl.error_message());
+        return QStringLiteral("<p>%1</p>").arg(error_.toHtmlEscaped());
+    }
+    return q(out);
+}
