@@ -7,7 +7,10 @@
  *   - incoming = lines of purchase documents (DOC.DOCTYPE 0),
  *     outgoing = lines of sale documents (DOC.DOCTYPE 1);
  *   - deleted documents (DOCVOID 1), deleted lines (ITEM.VOID 1) and
- *     annulled documents (ANUL 1) never count; ANUL NULL or 0 is valid;
+ *     annulled documents (ANUL 1) never count; ANUL NULL or 0 is valid.
+ *     This is the one rule of every report: the purchase protocols and the
+ *     cash book leave annulled documents out as well, so a stock report and
+ *     a protocol of the same month agree; lists by number show them marked;
  *   - purchases numbered 0 (made from vehicle certificates) do count:
  *     the goods really came in;
  *   - PSKLID 0 = all sites, otherwise that site only;

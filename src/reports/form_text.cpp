@@ -158,7 +158,13 @@ void TformText::prepareReport(bool force) {
     // A long report is not laid out again for the same pages.
     if (!force && preparedMark_ == watermark) return;
     frxReport1.setWatermark(watermark);
-    frxReport1.prepare();
+    if (sources_.params) {
+        // A period report may run to hundreds of pages.
+        WaitWindow wait("Подготвям справката ...", "Моля изчакайте...");
+        frxReport1.prepare();
+    } else {
+        frxReport1.prepare();
+    }
     preparedMark_ = watermark;
     frxPreview1->updatePreview();
 }

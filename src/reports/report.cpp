@@ -36,6 +36,13 @@ bool Report::saveToFile(const QString& path) const {
     return file.commit();
 }
 
+void Report::setDataSet(const QString& name, const DataSet* ds) {
+    if (ds)
+        dataSets_.insert(name, ds);
+    else
+        dataSets_.remove(name);
+}
+
 QStringList Report::pictureNames() const {
     static const QRegularExpression img(
         QStringLiteral("<img\\b[^>]*\\bname\\s*=\\s*[\"']?([^\"'\\s>]+)"),

@@ -27,7 +27,10 @@ class ReportWorker;
 //   {{#has_name}}..{{/has_name}}  shown when the variable is not empty
 //   {{frxMaster.FIELD}}      a field of the master's current row as the lists show it
 //   {{#frxDetail}}..{{/frxDetail}}  once per detail row, fields by name, {{_LINE}} 1, 2, ...
-//   {{frxDetailSum.FIELD}}   the sum of a numeric detail field; {{frxDetailCount}} the rows
+//   {{frxDetailSum.FIELD}}   the sum of a numeric detail field; {{frxDetailCount}} the rows;
+//                            {{#frxDetailEmpty}} shown when there are none
+//   {{#NAME}}..{{/NAME}}     the rows of a further data set given by setDataSet, with
+//                            {{NAMESum.FIELD}} and {{NAMECount}} as for the detail
 //   {{#frxGroup.FIELD}}..{{/frxGroup.FIELD}}  once per run of detail rows with the same
 //                            FIELD (the rows come sorted): the fields of its first row,
 //                            {{#rows}}..{{/rows}} its rows, {{sum.X_2}} its sums,
@@ -73,6 +76,8 @@ public:
     void setDetail(const DataSet* ds) { detail_ = ds; }
     const DataSet* master() const { return master_; }
     const DataSet* detail() const { return detail_; }
+    // A further data set the template names; nullptr removes it.
+    void setDataSet(const QString& name, const DataSet* ds);
 
     void setWatermark(int value) { watermark_ = value; }
     int watermark() const { return watermark_; }
@@ -119,6 +124,7 @@ private:
     QMap<QString, QString> variables_;
     const DataSet* master_ = nullptr;
     const DataSet* detail_ = nullptr;
+    QMap<QString, const DataSet*> dataSets_;
     int watermark_ = 0;
     currency::Currency currency_;
     QHash<QString, QImage> pictures_;

@@ -4,14 +4,16 @@
 #include <map>
 
 class DataSet;
+class ReportParams;
 class TformText;
 
 // What a report kind may bind: the main window's site and data sets as the
 // caller has positioned them. Later kinds add their own sources here.
 struct ReportSources {
     int siteId = 0;
-    DataSet* doc = nullptr;    // tblDoc: the current document
-    DataSet* items = nullptr;  // tblItem: its lines
+    DataSet* doc = nullptr;          // tblDoc: the current document
+    DataSet* items = nullptr;        // tblItem: its lines
+    ReportParams* params = nullptr;  // the open report dialog of a period report
 };
 
 // The bindings and variables one report kind adds to the common ones.

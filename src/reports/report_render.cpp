@@ -299,8 +299,22 @@ QString Report::renderHtml() const {
     root.set("frxDetailSum",
              detail ? b.sums(*detail_, 0, count) : mu::data(mu::data::type::object));
     root.set("frxDetailCount", s(QString::number(count)));
+    root.set("frxDetailEmpty", mu::data(count == 0));
     if (detail && !groups.isEmpty())
         root.set("frxGroup", Grouper(*detail_, b, rows).groups(0, count, groups));
+    for (auto it = dataSets_.cbegin(); it != dataSets_.cend(); ++it) {
+        const DataSet& ds = *it.value();
+        const int n = ds.isActive() ? ds.rowCount() : 0;
+        mu::data more{mu::data::type::list};
+        for (int r = 0; r < n && b.uses(it.key()); ++r) {
+            mu::data row = b.rowData(ds, r);
+            row.set("_LINE", s(QString::number(r + 1)));
+            more.push_back(row);
+        }
+        root.set(s(it.key()), more);
+        root.set(s(it.key() + "Sum"), b.sums(ds, 0, n));
+        root.set(s(it.key() + "Count"), s(QString::number(n)));
+    }
 
     root.set("watermark", s(QString::number(watermark_)));
     root.set("has_watermark", mu::data(watermark_ == 1 || watermark_ == 2));

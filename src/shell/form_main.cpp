@@ -75,6 +75,7 @@ TmainForm::TmainForm(Tdm& dm, MainData& data, QWidget* parent)
     buildNomenclatureCommands();
     buildExchangeCommands();
     buildListWindows();
+    buildReportCommands();
     LoadSettings();
 }
 

@@ -21,6 +21,7 @@ class QTabWidget;
 class QToolBar;
 class Tdm;
 class TreeList;
+struct ReportContext;
 
 // The main window: the nomenclature tree on the left, the documents of the
 // selected site in five tabs on the right, the lines of the selected
@@ -49,6 +50,8 @@ public:
     void reloadList(int site, int tab, const QDateTime& to, const QDateTime& from, qint64 keep);
     void LoadSettings();
     void loadDocLines(int docId, bool force, qint64 focusLine) override;
+    // The site and list period a report dialog starts from.
+    ReportContext reportContext() const;
     void applyWorkAreaColor(int value);
 
     int activeTab() const;
@@ -77,6 +80,7 @@ private:
     void buildNomenclatureCommands();  // the tree and the lines pane (main_nomenclature.cpp)
     void buildExchangeCommands();      // export and import (main_exchange.cpp)
     void buildListWindows();           // the list windows of "Справки" (main_lists.cpp)
+    void buildReportCommands();        // the report dialogs of "Справки" (main_reports.cpp)
     void boxSklPropertiesChange();
     void reloadActive(qint64 keep);
     QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,

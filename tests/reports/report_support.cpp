@@ -9,12 +9,16 @@ QString pdfText(const QString& file) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-ReportTest::ReportTest() {
-    initGlobals(dir.filePath("zelvant"), {db.path()});
-    QDir(dir.path()).mkdir("frx");
+void installProgram(const QString& folder, const QString& database) {
+    initGlobals(QDir(folder).filePath("zelvant"), {database});
+    QDir(folder).mkdir("frx");
     const QDir source(QStringLiteral(ZELVANT_SOURCE_DIR "/frx"));
     for (const QString& name : source.entryList({"zelvant.*"}, QDir::Files))
-        QFile::copy(source.filePath(name), QDir(dir.path()).filePath("frx/" + name));
+        QFile::copy(source.filePath(name), QDir(folder).filePath("frx/" + name));
+}
+
+ReportTest::ReportTest() {
+    installProgram(dir.path(), db.path());
     defineDocDataSet(tblDoc);
 }
 

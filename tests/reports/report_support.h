@@ -58,8 +58,17 @@ struct ModalScript {
     ~ModalScript() { setModalRunner(nullptr); }
 };
 
+// Test failures show texts as they read.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 // The text of a PDF file, pages separated by form feeds.
 QString pdfText(const QString& file);
+
+// The program in a folder, on a database, with the templates of the source
+// tree beside it.
+void installProgram(const QString& folder, const QString& database);
 
 // A demo database, the program in a temporary folder with the templates of
 // the source tree beside it, and the document list and lines of a site.
