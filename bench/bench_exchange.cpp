@@ -19,29 +19,13 @@
 #include "core/app_globals.h"
 #include "core/data_module.h"
 #include "core/firebird/statement.h"
-#include "core/prompter.h"
 #include "exchange/site_export.h"
 #include "exchange/site_import.h"
 #include "generator.h"
+#include "quiet_prompter.h"
 #include "ratios.h"
 
 namespace {
-
-// The operator who always says Yes and never looks at the wait window.
-class Yes : public Prompter {
-public:
-    void message(const QString&) override {}
-    bool confirm(const QString&) override { return true; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void beep() override {}
-    void showWait(const QString&, const QString&) override {}
-    void hideWait() override {}
-};
 
 struct Site {
     QTemporaryDir dir;
@@ -192,7 +176,7 @@ void BM_Export(benchmark::State& state) {
 }
 
 void BM_Import(benchmark::State& state) {
-    Yes yes;
+    QuietPrompter yes(true);
     for (auto _ : state) {
         std::unique_ptr<Tdm> dm = freshTarget(state);
         SiteImport importer(*dm, yes);

@@ -52,11 +52,15 @@ QString TparamsReport::waitMessage() const {
     return kCalculating;
 }
 
+void TparamsReport::runQuery() {
+    WaitWindow wait(waitMessage(), kWaitCaption);
+    IBQuery1.close();
+    openQuery();
+}
+
 void TparamsReport::btnOKClick() {
     try {
-        WaitWindow wait(waitMessage(), kWaitCaption);
-        IBQuery1.close();
-        openQuery();
+        runQuery();
     } catch (const fb::DbError& e) {
         prompter().message(e.message());
         return;

@@ -37,6 +37,8 @@ public:
     // Opens the query under the wait window and shows the report; a database
     // error is shown and nothing else happens.
     void btnOKClick();
+    // Opens the query under the wait window; database errors reach the caller.
+    void runQuery();
     int kind() const { return kind_; }
     DataSet& query() override { return IBQuery1; }
 

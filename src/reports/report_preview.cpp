@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "reports/report.h"
 
@@ -71,7 +72,11 @@ void ReportPreview::relayout() {
 
 void ReportPreview::paintPages(QPainter& painter, const QRect& exposed) {
     painter.fillRect(exposed, palette().color(QPalette::Dark));
-    if (report_.busy()) return;
+    if (report_.busy()) {
+        // The report's thread is printing or laying out: look again soon.
+        QTimer::singleShot(200, pages_, qOverload<>(&QWidget::update));
+        return;
+    }
     const int count = report_.pageCount();
     const int step = page_.height() + kSpacing;
     const int first = std::max(0, (exposed.top() - kSpacing) / step);

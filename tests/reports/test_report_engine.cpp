@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -195,8 +196,15 @@ TEST_F(ReportData, EveryPageHasItsHeaderAndNumberAndNoRowIsSplit) {
     ASSERT_GE(pages, 5);
     EXPECT_FALSE(r.document().toPlainText().contains("Справка за проба"));  // not in the body
 
+    // The windows keep working while the pages are written.
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
     const QString pdf = dir.filePath("numbers.pdf");
     ASSERT_TRUE(r.exportPdf(pdf));
+    timer.stop();
+    EXPECT_GT(ticks, 0);
     const QString look = QDir(ZELVANT_BUILD_DIR).filePath("report-engine-pages");
     QFile::remove(look + ".pdf");
     QFile::copy(pdf, look + ".pdf");

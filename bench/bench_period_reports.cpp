@@ -1,0 +1,206 @@
+// The period reports of "Справки" on a generated database: for each, the
+// dialog's query (with what it adds: the register, the balance, the value
+// fields), the report prepared from its template in the report window and
+// written to PDF, beside the bare query through the object API alone.
+//
+//   ZELVANT_BENCH_DB=/path/big.fdb zelvant_bench_period [--benchmark_filter=...]
+//
+// Without ZELVANT_BENCH_DB a small database is generated first. The periods
+// follow the data: the last whole month and the last whole year before the
+// newest document.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "core/app_globals.h"
+#include "core/data_module.h"
+#include "core/firebird/statement.h"
+#include "generator.h"
+#include "quiet_prompter.h"
+#include "ratios.h"
+#include "raw_query.h"
+#include "reports/form_text.h"
+#include "reports/params_KK.h"
+#include "reports/params_protocols.h"
+#include "reports/params_stock.h"
+#include "reports/print_ui.h"
+#include "widgets/db_editors.h"
+
+namespace {
+
+Tdm* g_dm = nullptr;
+QTemporaryDir* g_dir = nullptr;
+Period g_month, g_year;
+
+using Make = std::function<std::unique_ptr<TparamsReport>()>;
+
+struct Case {
+    std::string name;
+    Make make;
+};
+
+void setDates(DateBox* from, DateBox* to, const Period& p) {
+    from->setDate(p.first);
+    to->setDate(p.second);
+}
+
+template <typename Dialog>
+std::unique_ptr<Dialog> dialog() {
+    return std::make_unique<Dialog>(*g_dm, ReportContext{1, g_month});
+}
+
+std::vector<Case> cases() {
+    return {
+        {"DocList10000",
+         [] {
+             auto d = dialog<TparamsDocList>();
+             d->cxCalcEdit1->setValue(1);
+             d->cxCalcEdit2->setValue(10000);
+             d->cxComboBox1->setCurrentIndex(1);
+             return d;
+         }},
+        {"PurchaseLinesMonth", [] { return dialog<TparamsList>(); }},
+        {"MovementYearSite1",
+         [] {
+             auto d = dialog<TparamsDtKt>();
+             setDates(d->cxDateEdit1, d->cxDateEdit2, g_year);
+             d->cxComboBox1->setCurrentIndex(1);
+             return d;
+         }},
+        {"QuantitiesYear",
+         [] {
+             auto d = dialog<TparamsDtKtSdo>();
+             setDates(d->cxDateEdit1, d->cxDateEdit2, g_year);
+             return d;
+         }},
+        {"ProtocolSummaryMonth",
+         [] {
+             auto d = dialog<TparamsProtPok>();
+             setDates(d->cxDateEdit1, d->cxDateEdit2, g_month);
+             return d;
+         }},
+        {"Protocol10Month",
+         [] {
+             auto d = dialog<TparamsProtPokDDS1>();
+             setDates(d->cxDateEdit1, d->cxDateEdit2, g_month);
+             return d;
+         }},
+        {"VehicleProtocolYear",
+         [] {
+             auto d = dialog<TparamsProtPokMPS1>();
+             setDates(d->cxDateEdit1, d->cxDateEdit2, g_year);
+             return d;
+         }},
+        {"CashBookMonthSite1",
+         [] {
+             auto d = dialog<TparamsKK>();
+             setDates(d->cxDateEdit1, d->cxDateEdit2, g_month);
+             d->cxComboBox1->setCurrentIndex(1);
+             return d;
+         }},
+    };
+}
+
+// The dialog's query alone, through the object API, with the values it was given.
+qint64 bare(const TparamsReport& d) {
+    const DataSet& q = const_cast<TparamsReport&>(d).query();
+    QHash<QString, QVariant> values;
+    for (const QString& name : fb::parseNamedParameters(q.selectSql()).names)
+        values.insert(name, q.param(name));
+    return runRaw(*g_dm, q.selectSql(), values);
+}
+
+// The report window as "ОК" opens it, returning as soon as it is shown.
+std::unique_ptr<TformText> host(TparamsReport& d) {
+    ReportSources sources;
+    sources.siteId = 1;
+    sources.params = &d;
+    auto h = std::make_unique<TformText>(*g_dm, sources);
+    setModalRunner([](QDialog&) { return 0; });
+    h->Execute(d.kind());
+    setModalRunner(nullptr);
+    return h;
+}
+
+void registerCase(const Case& c, std::vector<RatioReporter::Pair>& pairs) {
+    const std::string base = "Period/" + c.name;
+    // Real time: the report is laid out and written in its own thread.
+    auto add = [](const std::string& name, auto fn) {
+        benchmark::RegisterBenchmark(name.c_str(), fn)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
+    add(base + "/bare", [c](benchmark::State& state) {
+        auto d = c.make();
+        d->runQuery();
+        qint64 rows = 0;
+        for (auto _ : state) rows = bare(*d);
+        state.counters["rows"] = double(rows);
+    });
+    add(base + "/query", [c](benchmark::State& state) {
+        auto d = c.make();
+        for (auto _ : state) d->runQuery();
+        state.counters["rows"] = d->query().rowCount();
+    });
+    add(base + "/prepare", [c](benchmark::State& state) {
+        auto d = c.make();
+        d->runQuery();
+        int pages = 0;
+        for (auto _ : state) pages = host(*d)->frxReport1.pageCount();
+        state.counters["pages"] = pages;
+    });
+    add(base + "/pdf", [c](benchmark::State& state) {
+        auto d = c.make();
+        d->runQuery();
+        auto h = host(*d);
+        const QString file = g_dir->filePath(QString::fromStdString(c.name) + ".pdf");
+        for (auto _ : state)
+            if (!h->frxReport1.exportPdf(file)) state.SkipWithError("no PDF written");
+        state.counters["pages"] = h->frxReport1.pageCount();
+    });
+    pairs.push_back({base + "/query", base + "/bare"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    initGlobals(QStringLiteral(ZELVANT_SOURCE_DIR "/zelvant"), {});  // the templates of frx/
+    QuietPrompter prompter(false);
+    setPrompter(&prompter);
+    const QString path = benchDatabasePath(dir.path());
+    Tdm dm;
+    if (!dm.tryOpenDatabase(path)) {
+        std::fprintf(stderr, "zelvant_bench_period: cannot open %s\n", qPrintable(path));
+        return 1;
+    }
+    g_dm = &dm;
+    const QDate last = dm.GetQueryResult("SELECT MAX(DOCDATE) FROM DOC", false).toDate();
+    if (!last.isValid()) return 1;
+    const QDate month(last.year(), last.month(), 1);
+    g_month = {month.addMonths(-1), month.addDays(-1)};
+    g_year = {QDate(last.year() - 1, 1, 1), QDate(last.year() - 1, 12, 31)};
+    benchmark::AddCustomContext("database", path.toStdString());
+    benchmark::AddCustomContext("month", g_month.first.toString(Qt::ISODate).toStdString());
+    benchmark::AddCustomContext("year", QString::number(g_year.first.year()).toStdString());
+
+    std::vector<RatioReporter::Pair> pairs;
+    for (const Case& c : cases()) registerCase(c, pairs);
+    RatioReporter reporter(pairs);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    setPrompter(nullptr);
+    return 0;
+}
