@@ -5,11 +5,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "main_window_parts.h"
 #include "report_support.h"
 #include "reports/params_KK.h"
 #include "reports/params_protocols.h"
 #include "reports/params_stock.h"
-#include "shell/form_main.h"
 #include "widgets/db_editors.h"
 
 namespace {
@@ -40,7 +40,8 @@ QMenu* group(QMenuBar* bar, const QString& title) {
 class ReportMenuTest : public ReportTest {};
 
 TEST_F(ReportMenuTest, EntriesAsTheYardKnowsThem) {
-    TmainForm w(*dm);
+    MainWindowUnderTest shown(*dm);
+    TmainForm& w = shown.window;
     QStringList titles;
     for (QAction* top : w.menuBar()->actions())
         if (top->text() == "Справки")
@@ -65,21 +66,23 @@ TEST_F(ReportMenuTest, EntriesAsTheYardKnowsThem) {
 }
 
 TEST_F(ReportMenuTest, EachEntryOpensItsDialogOnTheWindowsPeriod) {
-    TmainForm w(*dm);
-    w.listDateFrom = QDateTime(QDate(2025, 2, 1), QTime(0, 0));
-    w.listDateTo = QDateTime(QDate(2025, 2, 28), QTime(0, 0));
+    ASSERT_TRUE(dm->cfgSaveInt("main", "daysback", 45));
+    MainWindowUnderTest shown(*dm);
+    TmainForm& w = shown.window;
+    const QDate from = w.listDateFrom().date(), to = w.listDateTo().date();
+    ASSERT_EQ(from.daysTo(to), 45);
     const std::pair<const char*, std::function<bool(QDialog&)>> entries[] = {
         {"repoDtKtSdo", [](QDialog& d) { return qobject_cast<TparamsDtKtSdo*>(&d) != nullptr; }},
         {"repoDtKt",
-         [](QDialog& d) {
+         [&](QDialog& d) {
              auto* p = qobject_cast<TparamsDtKt*>(&d);
-             return p && p->cxDateEdit1->date() == QDate(2025, 2, 1);
+             return p && p->cxDateEdit1->date() == from;
          }},
         {"repoDocList1", [](QDialog& d) { return qobject_cast<TparamsDocList*>(&d) != nullptr; }},
         {"repoDocList2",
-         [](QDialog& d) {
+         [&](QDialog& d) {
              auto* p = qobject_cast<TparamsList*>(&d);
-             return p && p->cxDateEdit2->date() == QDate(2025, 2, 28);
+             return p && p->cxDateEdit2->date() == to;
          }},
         {"repoProtPok",
          [](QDialog& d) { return d.metaObject() == &TparamsProtPok::staticMetaObject; }},
