@@ -617,3 +617,77 @@ END^
 SET TERM ; ^
 
 COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* WEEE receptions: a few appliances handed in at both sites          */
+/* ------------------------------------------------------------------ */
+
+INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINTED,
+                 PAYCUR, PAYSUM, PAYWAY, TAXRATE, CISFIRMA,
+                 CNAME, CEGN, CADR, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU,
+                 CFIRMA, CFADR, CFMOL, CFINZDDS,
+                 MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
+                 PRIL1, PRIL2, VIDSDELKA)
+    VALUES (1, 3, 1, CURRENT_DATE - 12, 'Хладилник от домакинство', 0, 0, 1,
+            IIF(CURRENT_DATE - 12 >= DATE '2026-01-01', 'EUR', 'лв.'), 12, 'В БРОЙ', 10, 0,
+            'Петър Иванов Стоянов', '7805124135', 'гр. Варна, ж.к. „Младост“ бл. 112, вх. Б',
+            '645213870', DATE '2019-04-16', 'МВР Варна',
+            NULL, NULL, NULL, NULL,
+            'Samsung', 'RB29FSRNDWW', 'бял', 'Компресор, охладителна решетка, рафтове', 1, 58, 0,
+            'RB29-0451877',
+            '1. Големи домакински уреди', '1.2. Хладилници', 'ПРОДАЖБА');
+
+INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINTED,
+                 PAYCUR, PAYSUM, PAYWAY, TAXRATE, CISFIRMA,
+                 CNAME, CEGN, CADR, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU,
+                 CFIRMA, CFADR, CFMOL, CFINZDDS,
+                 MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
+                 PRIL1, PRIL2, VIDSDELKA)
+    VALUES (1, 3, 2, CURRENT_DATE - 5, 'Бракувани офис принтери', 0, 0, 0,
+            IIF(CURRENT_DATE - 5 >= DATE '2026-01-01', 'EUR', 'лв.'), 0, 'В БРОЙ', 0, 1,
+            'Мария Георгиева Петкова', '6509231083', 'гр. Варна, ул. „Шипка“ № 14',
+            '648002193', DATE '2021-02-09', 'МВР Варна',
+            'Офис Сървис Варна ЕООД', 'гр. Варна, бул. „Сливница“ № 42', 'Мария Георгиева Петкова',
+            '203165482',
+            'HP', 'LaserJet P2055', 'сив', 'Тонер касета, захранващ блок', 1, 11.5, 0,
+            'CNB9K04321',
+            '3. Информационно и телекомуникационно оборудване', '3.2.5. Принтери',
+            'БЕЗВЪЗМЕЗДНО');
+
+INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINTED,
+                 PAYCUR, PAYSUM, PAYWAY, TAXRATE, CISFIRMA,
+                 CNAME, CEGN, CADR, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU,
+                 MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
+                 PRIL1, PRIL2, VIDSDELKA)
+    VALUES (1, 3, 3, CURRENT_DATE - 2, 'Сгрешен вид - анулиран', 0, 1, 0,
+            IIF(CURRENT_DATE - 2 >= DATE '2026-01-01', 'EUR', 'лв.'), 0, 'В БРОЙ', 10, 0,
+            'Николай Димитров Тодоров', '9103042761', 'гр. Аксаково, ул. „Добруджа“ № 3',
+            '651774209', DATE '2022-06-30', 'МВР Варна',
+            'Philips', 'Genie 18W', NULL, NULL, 0, 0.4, 0, NULL,
+            '5а. Газоразрядни лампи', '5а.2. Компактни луминесцентни лампи', 'БЕЗВЪЗМЕЗДНО');
+
+INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINTED,
+                 PAYCUR, PAYSUM, PAYWAY, TAXRATE, CISFIRMA,
+                 CNAME, CEGN, CADR, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU,
+                 MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
+                 PRIL1, PRIL2, VIDSDELKA)
+    VALUES (1, 3, 4, CURRENT_DATE - 1, NULL, 0, 0, 0,
+            IIF(CURRENT_DATE - 1 >= DATE '2026-01-01', 'EUR', 'лв.'), 8.5, 'В БРОЙ', 10, 0,
+            'Николай Димитров Тодоров', '9103042761', 'гр. Аксаково, ул. „Добруджа“ № 3',
+            '651774209', DATE '2022-06-30', 'МВР Варна',
+            'LG', '32LH510B', 'черен', 'Платка, стойка, дистанционно', 1, 7.2, 1, '612RMBV2K114',
+            '4. Потребителски уреди', '4.2. Телевизори', 'ПРОДАЖБА');
+
+INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINTED,
+                 PAYCUR, PAYSUM, PAYWAY, TAXRATE, CISFIRMA,
+                 CNAME, CEGN, CADR, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU,
+                 MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
+                 PRIL1, PRIL2, VIDSDELKA)
+    VALUES (2, 3, 1, CURRENT_DATE - 3, NULL, 0, 0, 0,
+            IIF(CURRENT_DATE - 3 >= DATE '2026-01-01', 'EUR', 'лв.'), 3, 'В БРОЙ', 10, 0,
+            'Стефка Колева Маринова', '8307160541', 'гр. Девня, ул. „Агликина поляна“ № 9',
+            '647590318', DATE '2020-11-12', 'МВР Девня',
+            'Rowenta', 'Compact Power', 'червен', 'Маркуч, четка', 1, 5.1, 0, NULL,
+            '2. Малки домакински уреди', '2.1. Прахосмукачки', 'ПРОДАЖБА');
+
+COMMIT;

@@ -1,6 +1,7 @@
 #include "reports/report_kinds.h"
 
 #include "reports/form_text.h"
+#include "reports/print_DocEEO.h"
 #include "reports/report_params.h"
 
 namespace {
@@ -39,7 +40,7 @@ const std::map<int, KindBinding>& kindBindings() {
         {10, bindDetail},           {11, bindDetail},          {12, bindDetail},
         {13, bindDetail},           {55, bindDetail},          {21, bindMasterAndDetail},
         {41, bindMasterAndDetail},  {42, bindMasterAndDetail}, {241, bindMasterAndDetail},
-        {242, bindMasterAndDetail},
+        {242, bindMasterAndDetail}, {211, bindWeeeReception},
     };
     return table;
 }

@@ -14,6 +14,7 @@ struct ReportSources {
     DataSet* doc = nullptr;          // tblDoc: the current document
     DataSet* items = nullptr;        // tblItem: its lines
     ReportParams* params = nullptr;  // the open report dialog of a period report
+    DataSet* eeo = nullptr;          // tblEEO: the current WEEE reception
 };
 
 // The bindings and variables one report kind adds to the common ones.

@@ -3,6 +3,7 @@
 #include "cashbook/kk_kind.h"
 #include "documents/doc_kinds.h"
 #include "reports/doc_printing.h"
+#include "reports/print_DocEEO.h"
 #include "vehicles/mps_kind.h"
 #include "weee/eeo_kind.h"
 
@@ -13,6 +14,7 @@ std::vector<std::unique_ptr<DocKind>> makeDocKinds() {
     for (auto& documents : kinds) addDocPrinting(*documents);
     kinds.push_back(std::make_unique<MpsKind>());
     kinds.push_back(std::make_unique<EeoKind>());
+    addEeoPrinting(*kinds.back());
     kinds.push_back(std::make_unique<KkKind>());
     return kinds;
 }

@@ -1,6 +1,10 @@
 #include "weee/eeo_kind.h"
 
+#include <QApplication>
+
 #include "weee/eeo_columns.h"
+#include "weee/form_EEO.h"
+#include "widgets/doc_tab.h"
 
 namespace {
 
@@ -11,6 +15,7 @@ DocKind::Info eeoInfo() {
     info.viewName = "cxEEO";
     info.docType = 3;
     info.deleteQuestion = "Сигурен ли сте, че искате да изтриете избрания документ ?";
+    info.printDialogsCaption = "Други документи";
     info.list = &MainData::tblEEO;
     info.columns = eeoColumns;
     info.newRow = [](Tdm& dm, int site, int, qint64 number) { return newEeoRow(dm, site, number); };
@@ -20,4 +25,10 @@ DocKind::Info eeoInfo() {
 
 }  // namespace
 
-EeoKind::EeoKind() : DocKind(eeoInfo()) {}
+EeoKind::EeoKind() : DocKind(eeoInfo()) {
+    // No print of a reception asks for a page: every form opens on its first tab.
+    form = [](DocTab& tab, int) {
+        TformEEO f(tab.dataSet(), QApplication::activeWindow());
+        return f.Execute(tab.siteName(), tab.caption());
+    };
+}

@@ -1,0 +1,107 @@
+#include "reports/print_DocEEO.h"
+
+#include <QDate>
+#include <QPushButton>
+
+#include "core/busy_flag.h"
+#include "core/dataset.h"
+#include "reports/form_text.h"
+#include "widgets/doc_kind.h"
+#include "widgets/doc_tab.h"
+
+namespace {
+
+constexpr int kDeclaration = 211;
+
+QString text(const DataSet& eeo, const char* field) {
+    return eeo.value(field).toString();
+}
+
+QString dateText(const DataSet& eeo, const char* field) {
+    const QVariant v = eeo.value(field);
+    return v.isNull() ? QString() : v.toDate().toString("dd.MM.yyyy");
+}
+
+// The WEEE tab as printing sees it.
+class EeoPrintHost : public DocPrintHost {
+public:
+    explicit EeoPrintHost(DocTab& tab) : tab_(tab) {}
+    Tdm& dm() override { return tab_.dm(); }
+    DataSet& doc() override { return tab_.dataSet(); }
+    int currentDocId() const override { return tab_.dataSet().value("ID").toInt(); }
+    DocView focusedView() const override { return DocView::None; }
+    ReportSources reportSources() const override {
+        ReportSources sources;
+        sources.siteId = tab_.siteId();
+        sources.eeo = &tab_.dataSet();
+        return sources;
+    }
+
+private:
+    DocTab& tab_;
+};
+
+class EeoPrintDialog : public DocPrintDialog {
+public:
+    explicit EeoPrintDialog(DocTab& tab) : host_(tab), dialog_(host_, tab.dialogParent()) {}
+    int show() override { return dialog_.showModalTag(); }
+
+private:
+    EeoPrintHost host_;
+    TprintDocEEO dialog_;
+};
+
+void printDeclaration(DocPrintHost& host) {
+    if (host.currentDocId() == 0) return;
+    printReportKind(host.dm(), host.reportSources(), kDeclaration, &host.doc());
+}
+
+void addPrintCommands(DocTab& tab) {
+    tab.addPrintCommand("mnuEEOPrint1", "Декларация (Приложение #4)", Qt::Key_F5, [&tab] {
+        BusyFlag::Scope busy(tab.busy());
+        EeoPrintHost host(tab);
+        printDeclaration(host);
+    });
+}
+
+}  // namespace
+
+WeeeOwnerTexts weeeOwnerTexts(const DataSet& eeo) {
+    const QString person = QStringLiteral("%1 ЕГН: %2 &#13;&#10;ЛК N:%3 издадена на %4 от %5")
+                               .arg(text(eeo, "CNAME"), text(eeo, "CEGN"), text(eeo, "CIDCARDNUM"),
+                                    dateText(eeo, "CIDCARDDATE"), text(eeo, "CIDCARDRPU"));
+    if (eeo.value("CISFIRMA").toInt() == 0) return {person, QString(), text(eeo, "CADR")};
+    const QString company =
+        QStringLiteral("ФИРМА: %1 ЕИК/ИНЗДДС: %2 &#13;&#10;МОЛ: %3")
+            .arg(text(eeo, "CFIRMA"), text(eeo, "CFINZDDS"), text(eeo, "CFMOL"));
+    return {company, person, text(eeo, "CFADR")};
+}
+
+void bindWeeeReception(TformText& host) {
+    const DataSet* eeo = host.sources().eeo;
+    host.frxReport1.setMaster(eeo);
+    host.frxReport1.setDetail(nullptr);
+    const WeeeOwnerTexts owner = eeo ? weeeOwnerTexts(*eeo) : WeeeOwnerTexts{};
+    host.frxReport1.setVariable("sobstvenik1", owner.sobstvenik1);
+    host.frxReport1.setVariable("sobstvenik2", owner.sobstvenik2);
+    host.frxReport1.setVariable("sobstvenik3", owner.sobstvenik3);
+}
+
+TprintDocEEO::TprintDocEEO(DocPrintHost& host, QWidget* parent)
+    : TprintDocBase(host, "Печат на документи [ИУЕЕО]", parent) {
+    btnDeklaracia = addButton("Декларация (Приложение #4)", [this] { btnDeklaraciaClick(); });
+    btnProtokol = addButton("Протокол към фактура ", [] {});
+    btnDogovor = addButton("Договор за покупко-продажба ", [] {});
+    btnRezervni = addButton("Декларация за продажба на резервни части от ИУЕЕО", [] {});
+    for (QPushButton* b : {btnProtokol, btnDogovor, btnRezervni}) b->setEnabled(false);
+}
+
+void TprintDocEEO::btnDeklaraciaClick() {
+    // Leaves Tag as it is: the dialog stays for another print.
+    printDeclaration(host_);
+}
+
+void addEeoPrinting(DocKind& kind) {
+    kind.printDialog = [](DocTab& tab) { return std::make_unique<EeoPrintDialog>(tab); };
+    kind.printCommands = addPrintCommands;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include "reports/print_DocIn.h"
+
+class DataSet;
+class DocKind;
+class TformText;
+
+// The owner as the WEEE declaration (kind 211) prints it: a company with its
+// officer, then the person who hands the appliance over, then the address;
+// a person alone, then the person's address.
+struct WeeeOwnerTexts {
+    QString sobstvenik1, sobstvenik2, sobstvenik3;
+};
+WeeeOwnerTexts weeeOwnerTexts(const DataSet& eeo);
+
+// Kind 211: the current reception as the master, no detail, the owner texts.
+void bindWeeeReception(TformText& host);
+
+// "Печат на документи [ИУЕЕО]". Only the declaration is printed; it marks
+// the reception printed and leaves the dialog open.
+class TprintDocEEO : public TprintDocBase {
+    Q_OBJECT
+public:
+    explicit TprintDocEEO(DocPrintHost& host, QWidget* parent = nullptr);
+
+    QPushButton *btnDeklaracia, *btnProtokol, *btnDogovor, *btnRezervni;
+
+    void btnDeklaraciaClick();
+};
+
+// The print dialog of the WEEE tab and its "Декларация (Приложение #4)" (F5).
+void addEeoPrinting(DocKind& kind);

@@ -1,0 +1,195 @@
+#include "weee/form_EEO.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/dataset.h"
+#include "weee/weee_categories.h"
+#include "widgets/binder.h"
+#include "widgets/db_editors.h"
+#include "widgets/owner_page.h"
+
+namespace {
+
+CounterpartyCaptions ownerCaptions() {
+    CounterpartyCaptions c;
+    c.name = "ИМЕ, ФАМИЛИЯ ";
+    c.egn = "ЕГН ";
+    c.companyNumber = "ИНЗДДС ";
+    c.firm = "ФИРМА ";
+    return c;
+}
+
+}  // namespace
+
+TformEEO::TformEEO(DataSet& tblEEO, QWidget* parent) : QDialog(parent), eeo_(tblEEO) {
+    binder = new DataBinder(tblEEO, this);
+
+    cxNUM = new NumberBox(this);
+    cxNUM->setKind(NumberBox::Kind::Integer);
+    binder->bindNumber(cxNUM, "DOCNUM");
+    cxDATE = new DateBox(this);
+    binder->bindDate(cxDATE, "DOCDATE");
+    // Set by the lifecycle.
+    cxNUM->setEnabled(false);
+    cxDATE->setEnabled(false);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel("НОМЕР ", this));
+    header->addWidget(cxNUM);
+    header->addWidget(new QLabel("ДАТА ", this));
+    header->addWidget(cxDATE);
+    header->addStretch();
+
+    tabs = new QTabWidget(this);
+    tabs->addTab(identificationPage(), "Идентификация и описание на уреда");
+    owner = new OwnerPage(*binder, ownerCaptions(), this);
+    owner->addPaymentRows();
+    owner->form()->addRow(QString(), owner->block->btnSearch);
+    tabs->addTab(owner, "Собственик");
+    tabs->addTab(dismantlingPage(), "Разкомплектоване");
+
+    btnOK = new QPushButton("ОК", this);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton("Отказ", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    connect(btnOK, &QPushButton::clicked, this, &TformEEO::finish);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+    setMinimumWidth(700);
+
+    connect(binder, &DataBinder::edited, this, [this](const QString& field) {
+        if (field == "PRIL1") cxDBComboBox1PropertiesChange(true);
+    });
+    connect(owner, &OwnerPage::companyToggled, this,
+            [this] { cxDBComboBox1PropertiesChange(false); });
+    // F5 in any text box of the form runs the search.
+    const CounterpartyBlock* b = owner->block;
+    for (QWidget* box :
+         QList<QWidget*>{cxSerNo, cxComponents, cxTeglo, cxDOCTEXT, b->cxNAME, b->cxEGN, b->cxIDNUM,
+                         b->cxADR, b->cxIDRPU, b->cxIN, b->cxFIRM, b->cxCFMOL, b->cxCFADR,
+                         owner->cxPaySum, owner->cxTaxRate})
+        owner->block->searchOnF5(box);
+}
+
+QWidget* TformEEO::identificationPage() {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    auto combo = [this, page](const char* name, const QString& field, int maxLength,
+                              const QStringList& items) {
+        auto* box = new QComboBox(page);
+        box->setObjectName(QLatin1String(name));
+        box->setEditable(true);
+        box->addItems(items);
+        box->lineEdit()->setMaxLength(maxLength);
+        binder->bindCombo(box, field);
+        return box;
+    };
+    auto text = [this, page](const char* name, const QString& field, int maxLength) {
+        auto* box = new QLineEdit(page);
+        box->setObjectName(QLatin1String(name));
+        binder->bindText(box, field, maxLength);
+        return box;
+    };
+    cxDBComboBox1 = combo("cxDBComboBox1", "PRIL1", 250, weee::appendix1Groups());
+    cxDBComboBox2 = combo("cxDBComboBox2", "PRIL2", 250, {});
+    for (QComboBox* box : {cxDBComboBox1, cxDBComboBox2}) {
+        box->setMaxVisibleItems(16);
+        // The texts are long: the box keeps the form's width, the list shows them whole.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(40);
+    }
+    cxMarka = combo("cxMarka", "MARKA", 64, {});
+    cxMarka->setMaxVisibleItems(10);
+    cxModel = combo("cxModel", "MODEL", 64, {});
+    cxColor = combo("cxColor", "COLOR", 64, {});
+    cxSerNo = text("cxSerNo", "SERNO", 128);
+    cxComponents = text("cxComponents", "COMPONENTS", 128);
+    cxVidSdelka = combo("cxVidSdelka", "VIDSDELKA", 32, {"ПРОДАЖБА", "БЕЗВЪЗМЕЗДНО"});
+    cxTeglo = new NumberBox(page);
+    cxTeglo->setObjectName("cxTeglo");
+    cxTeglo->setDecimals(3);
+    cxTeglo->setDisplayFormat("0.###");
+    binder->bindNumber(cxTeglo, "TEGLO");
+    cxBrak = new QCheckBox("БРАКУВАН", page);
+    cxBrak->setObjectName("cxBrak");
+    binder->bindCheck(cxBrak, "BRAK", CheckStore::Int);
+    cxDOCTEXT = text("cxDOCTEXT", "DOCTEXT", 128);
+
+    form->addRow("ПРИЛОЖЕНИЕ 1 ", cxDBComboBox1);
+    form->addRow("ПРИЛОЖЕНИЕ 2 ", cxDBComboBox2);
+    form->addRow("МАРКА ", cxMarka);
+    form->addRow("МОДЕЛ ", cxModel);
+    form->addRow("ЦВЯТ ", cxColor);
+    form->addRow("СЕРИЕН НОМЕР ", cxSerNo);
+    form->addRow("КОМПОНЕНТИ ", cxComponents);
+    form->addRow("ВИД СДЕЛКА ", cxVidSdelka);
+    auto* weight = new QHBoxLayout;
+    weight->addWidget(cxTeglo);
+    weight->addSpacing(16);
+    weight->addWidget(cxBrak);
+    weight->addStretch();
+    form->addRow("ТЕГЛО /КГ/ ", weight);
+    form->addRow("ЗАБЕЛЕЖКА ", cxDOCTEXT);
+    return page;
+}
+
+QWidget* TformEEO::dismantlingPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    cxRazkom = new QCheckBox("Уреда е разкомплектован", page);
+    cxRazkom->setObjectName("cxRazkom");
+    binder->bindCheck(cxRazkom, "FRAZKOM", CheckStore::Int);
+    layout->addWidget(cxRazkom);
+    layout->addStretch();
+    return page;
+}
+
+void TformEEO::cxDBComboBox1PropertiesChange(bool byOperator) {
+    const QString appendix2 = eeo_.value("PRIL2").toString();
+    const weee::Appendix2Step step =
+        weee::appendix2Step(eeo_.value("PRIL1").toString(), appendix2, cxDBComboBox2->count() == 0);
+    if (step.refill) {
+        const QSignalBlocker block(cxDBComboBox2);
+        cxDBComboBox2->clear();
+        cxDBComboBox2->addItems(step.list);
+        cxDBComboBox2->setEditText(appendix2);
+    }
+    // A stored kind stays while the form only opens or the owner changes.
+    if (step.otherGroup && byOperator) binder->setField("PRIL2", QVariant());
+}
+
+FormResult TformEEO::Execute(const QString& siteName, const QString& tabCaption) {
+    setWindowTitle(siteName + " " + tabCaption);
+    ok_ = false;
+    showModal();
+    return ok_ ? FormResult::Ok : FormResult::Cancelled;
+}
+
+void TformEEO::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    tabs->setCurrentIndex(0);
+    owner->applyCompanyToggle();
+    cxDBComboBox1->setFocus();
+    cxDBComboBox1PropertiesChange(false);
+}
+
+void TformEEO::finish() {
+    if (!binder->writePending()) return;
+    ok_ = true;
+    accept();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+
+#include "widgets/doc_lifecycle.h"
+
+class DataBinder;
+class DataSet;
+class DateBox;
+class NumberBox;
+class OwnerPage;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class Tdm;
+
+// The WEEE reception form: the appliance with its Appendix 1 group and
+// Appendix 2 kind, its owner and price, and whether it was dismantled. It
+// edits the current row of tblEEO, which the caller posts or cancels.
+class TformEEO : public QDialog {
+    Q_OBJECT
+public:
+    TformEEO(DataSet& tblEEO, QWidget* parent = nullptr);
+
+    // Ok when closed with "ОК".
+    FormResult Execute(const QString& siteName, const QString& tabCaption);
+
+    DataBinder* binder;
+    NumberBox* cxNUM;
+    DateBox* cxDATE;
+    QTabWidget* tabs;
+    // "Идентификация и описание на уреда".
+    QComboBox* cxDBComboBox1;  // Appendix 1
+    QComboBox* cxDBComboBox2;  // Appendix 2
+    QComboBox *cxMarka, *cxModel, *cxColor;
+    QLineEdit *cxSerNo, *cxComponents;
+    QComboBox* cxVidSdelka;
+    NumberBox* cxTeglo;
+    QCheckBox* cxBrak;
+    QLineEdit* cxDOCTEXT;
+    // "Собственик".
+    OwnerPage* owner;
+    // "Разкомплектоване".
+    QCheckBox* cxRazkom;
+    QPushButton *btnOK, *btnCancel;
+
+    // Builds the Appendix 2 list for the chosen group; a kind of another
+    // group is emptied only when the operator changed the group.
+    void cxDBComboBox1PropertiesChange(bool byOperator);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    // The modal loop; tests work the shown form instead.
+    virtual int showModal() { return exec(); }
+
+private:
+    QWidget* identificationPage();
+    QWidget* dismantlingPage();
+    void finish();
+
+    DataSet& eeo_;
+    bool ok_ = false;
+};

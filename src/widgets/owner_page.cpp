@@ -1,0 +1,91 @@
+#include "widgets/owner_page.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include "core/currency.h"
+#include "core/dataset.h"
+#include "widgets/binder.h"
+#include "widgets/db_editors.h"
+
+namespace {
+
+CounterpartyOptions ownerOptions(const CounterpartyCaptions& captions) {
+    CounterpartyOptions options;
+    options.captions = captions;
+    options.copy.companyNumberField = QStringLiteral("CFINZDDS");
+    options.copy.isFirma = IsFirmaFrom::CompanyNumber;
+    return options;
+}
+
+QComboBox* freeTextCombo(DataBinder& binder, const QString& field, const QStringList& items,
+                         int maxLength, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->addItems(items);
+    box->lineEdit()->setMaxLength(maxLength);
+    binder.bindCombo(box, field);
+    return box;
+}
+
+}  // namespace
+
+OwnerPage::OwnerPage(DataBinder& binder, const CounterpartyCaptions& captions, QWidget* parent)
+    : QWidget(parent), binder_(binder), form_(new QFormLayout(this)) {
+    block = new CounterpartyBlock(binder, ownerOptions(captions), this);
+    block->addPersonRows(form_);
+    block->addCompanyRows(form_);
+    companyBoxes_ = block->companyBoxes();
+
+    cxPaySum = new NumberBox(this);
+    cxPaySum->setObjectName("cxPaySum");
+    cxPaySum->setDisplayFormat("0.00;; ");
+    binder.bindNumber(cxPaySum, "PAYSUM");
+    // The sign of the leva as new rows get it, beside the codes.
+    cxPayCur = freeTextCombo(binder, "PAYCUR",
+                             {currency::Currency::leva().sign(), "BGN", "EUR", "USD"}, 3, this);
+    cxPayCur->setObjectName("cxPayCur");
+    cxPayWay =
+        freeTextCombo(binder, "PAYWAY", {"В БРОЙ", "ПО БАНКОВ ПЪТ", "ОТЛОЖЕНО ПЛАЩАНЕ"}, 16, this);
+    cxPayWay->setObjectName("cxPayWay");
+    cxTaxRate = new NumberBox(this);
+    cxTaxRate->setObjectName("cxTaxRate");
+    cxTaxRate->setKind(NumberBox::Kind::Integer);
+    cxTaxRate->setReadOnly(true);
+    cxTaxRate->setEnabled(false);
+    binder.bindNumber(cxTaxRate, "TAXRATE");
+
+    connect(&binder, &DataBinder::edited, this, [this](const QString& field) {
+        if (field == "CISFIRMA") applyCompanyToggle();
+    });
+    connect(block, &CounterpartyBlock::picked, this, &OwnerPage::applyCompanyToggle);
+}
+
+void OwnerPage::addPaymentRows() {
+    auto* price = new QHBoxLayout;
+    price->addWidget(cxPaySum, 1);
+    price->addWidget(cxPayCur);
+    form_->addRow("ЦЕНА ", price);
+    form_->addRow("ПЛАЩАНЕ ", cxPayWay);
+    form_->addRow("ДАНЪК % ", cxTaxRate);
+}
+
+void OwnerPage::addCompanyBox(QWidget* box) {
+    companyBoxes_ << box;
+}
+
+bool OwnerPage::isCompany() const {
+    return binder_.dataSet().value("CISFIRMA").toInt() == 1;
+}
+
+void OwnerPage::applyCompanyToggle() {
+    const bool company = isCompany();
+    for (QWidget* w : companyBoxes_) w->setEnabled(company);
+    if (!company)
+        for (const char* f : {"CFIRMA", "CFMOL", "CFADR", "CFINZDDS"})
+            binder_.setField(f, QVariant());
+    binder_.setField("TAXRATE", company ? 0 : 10);
+    emit companyToggled(company);
+}
