@@ -628,8 +628,8 @@ INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINT
                  CFIRMA, CFADR, CFMOL, CFINZDDS,
                  MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
                  PRIL1, PRIL2, VIDSDELKA)
-    VALUES (1, 3, 1, CURRENT_DATE - 12, 'Хладилник от домакинство', 0, 0, 1,
-            IIF(CURRENT_DATE - 12 >= DATE '2026-01-01', 'EUR', 'лв.'), 12, 'В БРОЙ', 10, 0,
+    VALUES (1, 3, 3, CURRENT_DATE - 10, 'Хладилник от домакинство', 0, 0, 1,
+            IIF(CURRENT_DATE - 10 >= DATE '2026-01-01', 'EUR', 'лв.'), 12, 'В БРОЙ', 10, 0,
             'Петър Иванов Стоянов', '7805124135', 'гр. Варна, ж.к. „Младост“ бл. 112, вх. Б',
             '645213870', DATE '2019-04-16', 'МВР Варна',
             NULL, NULL, NULL, NULL,
@@ -643,7 +643,7 @@ INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINT
                  CFIRMA, CFADR, CFMOL, CFINZDDS,
                  MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
                  PRIL1, PRIL2, VIDSDELKA)
-    VALUES (1, 3, 2, CURRENT_DATE - 5, 'Бракувани офис принтери', 0, 0, 0,
+    VALUES (1, 3, 4, CURRENT_DATE - 5, 'Бракувани офис принтери', 0, 0, 0,
             IIF(CURRENT_DATE - 5 >= DATE '2026-01-01', 'EUR', 'лв.'), 0, 'В БРОЙ', 0, 1,
             'Мария Георгиева Петкова', '6509231083', 'гр. Варна, ул. „Шипка“ № 14',
             '648002193', DATE '2021-02-09', 'МВР Варна',
@@ -659,7 +659,7 @@ INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINT
                  CNAME, CEGN, CADR, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU,
                  MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
                  PRIL1, PRIL2, VIDSDELKA)
-    VALUES (1, 3, 3, CURRENT_DATE - 2, 'Сгрешен вид - анулиран', 0, 1, 0,
+    VALUES (1, 3, 5, CURRENT_DATE - 2, 'Сгрешен вид - анулиран', 0, 1, 0,
             IIF(CURRENT_DATE - 2 >= DATE '2026-01-01', 'EUR', 'лв.'), 0, 'В БРОЙ', 10, 0,
             'Николай Димитров Тодоров', '9103042761', 'гр. Аксаково, ул. „Добруджа“ № 3',
             '651774209', DATE '2022-06-30', 'МВР Варна',
@@ -671,7 +671,7 @@ INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINT
                  CNAME, CEGN, CADR, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU,
                  MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
                  PRIL1, PRIL2, VIDSDELKA)
-    VALUES (1, 3, 4, CURRENT_DATE - 1, NULL, 0, 0, 0,
+    VALUES (1, 3, 6, CURRENT_DATE - 1, NULL, 0, 0, 0,
             IIF(CURRENT_DATE - 1 >= DATE '2026-01-01', 'EUR', 'лв.'), 8.5, 'В БРОЙ', 10, 0,
             'Николай Димитров Тодоров', '9103042761', 'гр. Аксаково, ул. „Добруджа“ № 3',
             '651774209', DATE '2022-06-30', 'МВР Варна',
@@ -683,7 +683,7 @@ INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINT
                  CNAME, CEGN, CADR, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU,
                  MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
                  PRIL1, PRIL2, VIDSDELKA)
-    VALUES (2, 3, 1, CURRENT_DATE - 3, NULL, 0, 0, 0,
+    VALUES (2, 3, 2, CURRENT_DATE - 3, NULL, 0, 0, 0,
             IIF(CURRENT_DATE - 3 >= DATE '2026-01-01', 'EUR', 'лв.'), 3, 'В БРОЙ', 10, 0,
             'Стефка Колева Маринова', '8307160541', 'гр. Девня, ул. „Агликина поляна“ № 9',
             '647590318', DATE '2020-11-12', 'МВР Девня',

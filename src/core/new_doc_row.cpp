@@ -8,14 +8,13 @@
 
 namespace {
 
+// Every column is inserted, so the column defaults never apply: a row
+// without DOCVOID 0 would drop out of its list and of the numbering.
 FieldValues common(Tdm& dm, int site, int type, qint64 number) {
-    return {{"DOCTYPE", type},
-            {"DOCDATE", QDate::currentDate()},
-            {"DOCNUM", number},
-            {"FPRINTED", 0},
-            {"CIDCARDRPU", cfg::load(dm, cfg::idCardIssuer)},
-            {"SKLID", site},
-            {"PAYWAY", "В БРОЙ"}};
+    return {
+        {"DOCTYPE", type},  {"DOCVOID", 0},      {"DOCDATE", QDate::currentDate()},
+        {"DOCNUM", number}, {"FPRINTED", 0},     {"CIDCARDRPU", cfg::load(dm, cfg::idCardIssuer)},
+        {"SKLID", site},    {"PAYWAY", "В БРОЙ"}};
 }
 
 // The sign of the currency the new row is kept in ("лв.", "EUR").
@@ -51,7 +50,6 @@ FieldValues newKkRow(Tdm& dm, int site, int type, qint64 number) {
     FieldValues v = common(dm, site, type, number);
     v << qMakePair(QStringLiteral("TAXRATE"), QVariant(cfg::loadInt(dm, cfg::taxCash)))
       << qMakePair(QStringLiteral("PAYCUR"), todaysCurrency(dm))
-      << qMakePair(QStringLiteral("DOCVOID"), QVariant(0))
       << qMakePair(QStringLiteral("ANUL"), QVariant(0));
     return v;
 }

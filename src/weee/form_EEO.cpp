@@ -168,6 +168,7 @@ void TformEEO::cxDBComboBox1PropertiesChange(bool byOperator) {
         cxDBComboBox2->clear();
         cxDBComboBox2->addItems(step.list);
         cxDBComboBox2->setEditText(appendix2);
+        cxDBComboBox2->lineEdit()->home(false);  // a long kind shows its code
     }
     // A stored kind stays while the form only opens or the owner changes.
     if (step.otherGroup && byOperator) binder->setField("PRIL2", QVariant());

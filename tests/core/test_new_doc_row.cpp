@@ -28,16 +28,13 @@ TEST(NewDocRow, CommonValuesAndThoseOfEachTable) {
          newEeoRow(*dm, 4, 12),
          3,
          {{"TAXRATE", 10}, {"PAYCUR", "лв."}, {"VIDSDELKA", "ПРОДАЖБА"}}},
-        {"expense",
-         newKkRow(*dm, 4, 1, 12),
-         1,
-         {{"TAXRATE", 3}, {"PAYCUR", "лв."}, {"DOCVOID", 0}, {"ANUL", 0}}},
+        {"expense", newKkRow(*dm, 4, 1, 12), 1, {{"TAXRATE", 3}, {"PAYCUR", "лв."}, {"ANUL", 0}}},
     };
     for (const Case& c : cases) {
         const FieldValues common = {
-            {"DOCTYPE", c.type}, {"DOCDATE", QDate::currentDate()}, {"DOCNUM", 12},
-            {"FPRINTED", 0},     {"CIDCARDRPU", "МВР Варна"},       {"SKLID", 4},
-            {"PAYWAY", "В БРОЙ"}};
+            {"DOCTYPE", c.type}, {"DOCVOID", 0},      {"DOCDATE", QDate::currentDate()},
+            {"DOCNUM", 12},      {"FPRINTED", 0},     {"CIDCARDRPU", "МВР Варна"},
+            {"SKLID", 4},        {"PAYWAY", "В БРОЙ"}};
         ASSERT_EQ(c.values.size(), common.size() + c.extra.size()) << c.name;
         for (const auto& [field, value] : common + c.extra) {
             const auto found = std::find_if(c.values.begin(), c.values.end(),

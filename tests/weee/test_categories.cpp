@@ -37,7 +37,7 @@ TEST(WeeeCategories, TheTableIsCompleteAndUniqueByCode) {
     int last = -1;
     for (const QString& group : groups) {
         const int heading = table.indexOf(
-            QRegularExpression("^" + QRegularExpression::escape(groupPrefix(group)) + " "));
+            QRegularExpression("^" + QRegularExpression::escape(groupPrefix(group)) + " .*"));
         EXPECT_GT(heading, last) << group.toStdString();
         last = heading;
     }
