@@ -1,5 +1,6 @@
 #include "weee/form_EEO.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,6 +27,13 @@ CounterpartyCaptions ownerCaptions() {
     c.companyNumber = "ИНЗДДС ";
     c.firm = "ФИРМА ";
     return c;
+}
+
+// The entries of a list, each with its whole text on hover (the Appendix
+// texts are longer than their boxes).
+void addCategories(QComboBox* box, const QStringList& entries) {
+    box->addItems(entries);
+    for (int i = 0; i < entries.size(); ++i) box->setItemData(i, entries[i], Qt::ToolTipRole);
 }
 
 }  // namespace
@@ -94,7 +102,7 @@ QWidget* TformEEO::identificationPage() {
         auto* box = new QComboBox(page);
         box->setObjectName(QLatin1String(name));
         box->setEditable(true);
-        box->addItems(items);
+        addCategories(box, items);
         box->lineEdit()->setMaxLength(maxLength);
         binder->bindCombo(box, field);
         return box;
@@ -109,9 +117,11 @@ QWidget* TformEEO::identificationPage() {
     cxDBComboBox2 = combo("cxDBComboBox2", "PRIL2", 250, {});
     for (QComboBox* box : {cxDBComboBox1, cxDBComboBox2}) {
         box->setMaxVisibleItems(16);
-        // The texts are long: the box keeps the form's width, the list shows them whole.
+        // The texts are long: the box keeps the form's width, its list is
+        // wider and shows a text it cuts whole on hover.
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(40);
+        box->view()->setMinimumWidth(900);
     }
     cxMarka = combo("cxMarka", "MARKA", 64, {});
     cxMarka->setMaxVisibleItems(10);
@@ -166,7 +176,7 @@ void TformEEO::cxDBComboBox1PropertiesChange(bool byOperator) {
     if (step.refill) {
         const QSignalBlocker block(cxDBComboBox2);
         cxDBComboBox2->clear();
-        cxDBComboBox2->addItems(step.list);
+        addCategories(cxDBComboBox2, step.list);
         cxDBComboBox2->setEditText(appendix2);
         cxDBComboBox2->lineEdit()->home(false);  // a long kind shows its code
     }

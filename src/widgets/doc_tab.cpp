@@ -27,6 +27,7 @@ DocTab::DocTab(const DocKind& kind, DocTabHost& host)
     grid_->setDataSet(&list_, columns);
     kind_.setUpGrid(*grid_);
     connect(grid_, &GridView::doubleClicked, this, [this] { lifecycle_->openDocForm(0); });
+    connect(grid_, &GridView::activated, this, [this] { lifecycle_->openDocForm(0); });
     if (info.showsLines)
         connect(grid_, &GridView::selectionChanged, this,
                 [this] { host_.docSelectionChanged(*this); });

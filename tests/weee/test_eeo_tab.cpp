@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include "main_window_parts.h"
@@ -20,6 +21,7 @@
 #include "widgets/binder.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
+#include "widgets/grid_view.h"
 #include "widgets/owner_page.h"
 
 namespace {
@@ -88,6 +90,25 @@ TEST_F(EeoTabTest, NewReceptionsTakeTheNextNumberAndATakenOneIsRenumbered) {
     tab.addDocument();
     EXPECT_EQ(list.rowCount(), rows);
     EXPECT_EQ(dm->GetQueryResult("SELECT COUNT(*) FROM EEO WHERE DOCNUM=45", false).toInt(), 0);
+}
+
+TEST_F(EeoTabTest, EnterAndDoubleClickOpenTheReception) {
+    ASSERT_TRUE(list.locate("DOCNUM", 2));
+    tab.grid()->view()->setFocus();
+    int opened = 0;
+    auto edit = [&](TformEEO& f) {
+        ++opened;
+        EXPECT_EQ(f.cxNUM->text(), "2");
+        EXPECT_EQ(f.windowTitle(), shown.window.siteName() + " ИУЕЕО");
+        f.binder->setField("DOCTEXT", QString("Прегледан %1").arg(opened));
+        f.btnOK->click();
+    };
+    onNextForm(edit);
+    QTest::keyClick(tab.grid()->view(), Qt::Key_Return);
+    onNextForm(edit);
+    emit tab.grid()->doubleClicked(list.currentRow());
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(stored("DOCTEXT", list.value("ID").toLongLong()).toString(), "Прегледан 2");
 }
 
 TEST_F(EeoTabTest, AnnulRestoreLockAndDeleteAskOnlyTheirQuestions) {
