@@ -50,22 +50,26 @@ void addPrintCommands(DocTab& tab) {
         TabPrintHost host(tab);
         printSelectedDocument(host);
     });
-    // Reached through the print dialogs only.
-    const std::pair<const char*, const char*> hidden[] = {
-        {"mnuDocPrint3", "Напечатай протокол за обработка (ОЧЦМ)"},
-        {"mnuDocPrint2", "Напечатай протокол за фактура (ОЧЦМ)"},
-        {"mnuDocPrint4", "Напечатай договор за покупко-продажба (ОЧЦМ)"},
-        {"mnuPrint5", "Напечатай фактура (продажба ОЧЦМ)"},
-        {"mnuPrint6", "Напечатай декларация (авточасти от ИУМПС)"},
-    };
-    for (const auto& [name, caption] : hidden) {
+    addHiddenPrintCommands(tab,
+                           {
+                               {"mnuDocPrint3", "Напечатай протокол за обработка (ОЧЦМ)"},
+                               {"mnuDocPrint2", "Напечатай протокол за фактура (ОЧЦМ)"},
+                               {"mnuDocPrint4", "Напечатай договор за покупко-продажба (ОЧЦМ)"},
+                               {"mnuPrint5", "Напечатай фактура (продажба ОЧЦМ)"},
+                               {"mnuPrint6", "Напечатай декларация (авточасти от ИУМПС)"},
+                           });
+}
+
+}  // namespace
+
+void addHiddenPrintCommands(DocTab& tab,
+                            std::initializer_list<std::pair<const char*, const char*>> items) {
+    for (const auto& [name, caption] : items) {
         QAction* a = tab.addPrintCommand(name, caption, {}, [] {});
         a->setVisible(false);
         a->setEnabled(false);
     }
 }
-
-}  // namespace
 
 void addDocPrinting(DocKind& kind) {
     kind.printDialog = [](DocTab& tab) { return std::make_unique<PrintDialog>(tab); };

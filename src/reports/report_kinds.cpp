@@ -2,6 +2,7 @@
 
 #include "reports/form_text.h"
 #include "reports/print_DocEEO.h"
+#include "reports/print_DocMPS.h"
 #include "reports/report_params.h"
 
 namespace {
@@ -34,13 +35,32 @@ void bindMasterAndDetail(TformText& host) {
 
 const std::map<int, KindBinding>& kindBindings() {
     static const std::map<int, KindBinding> table = {
-        {81, bindDocument},         {82, bindDocument},        {98, bindDocument},
-        {100, bindDocument},        {101, bindDocument},       {151, bindDocument},
-        {152, bindDocument},        {222, bindDocument},       {223, bindDocument},
-        {10, bindDetail},           {11, bindDetail},          {12, bindDetail},
-        {13, bindDetail},           {55, bindDetail},          {21, bindMasterAndDetail},
-        {41, bindMasterAndDetail},  {42, bindMasterAndDetail}, {241, bindMasterAndDetail},
-        {242, bindMasterAndDetail}, {211, bindWeeeReception},
+        {81, bindDocument},
+        {82, bindDocument},
+        {98, bindDocument},
+        {100, bindDocument},
+        {101, bindDocument},
+        {151, bindDocument},
+        {152, bindDocument},
+        {222, bindDocument},
+        {223, bindDocument},
+        {10, bindDetail},
+        {11, bindDetail},
+        {12, bindDetail},
+        {13, bindDetail},
+        {55, bindDetail},
+        {21, bindMasterAndDetail},
+        {41, bindMasterAndDetail},
+        {42, bindMasterAndDetail},
+        {241, bindMasterAndDetail},
+        {242, bindMasterAndDetail},
+        {211, bindWeeeReception},
+        {200, bindCertificateOwnerA},
+        {201, bindCertificateOwnerA},
+        {202, bindCertificateOwnerB},
+        {203, bindCertificateOwnerB},
+        {204, bindCertificateProtocol},
+        {205, bindCertificate},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include "documents/doc_kinds.h"
 #include "reports/doc_printing.h"
 #include "reports/print_DocEEO.h"
+#include "reports/print_DocMPS.h"
 #include "vehicles/mps_kind.h"
 #include "weee/eeo_kind.h"
 
@@ -13,6 +14,7 @@ std::vector<std::unique_ptr<DocKind>> makeDocKinds() {
     kinds.push_back(std::make_unique<SaleKind>());
     for (auto& documents : kinds) addDocPrinting(*documents);
     kinds.push_back(std::make_unique<MpsKind>());
+    addMpsPrinting(*kinds.back());
     kinds.push_back(std::make_unique<EeoKind>());
     addEeoPrinting(*kinds.back());
     kinds.push_back(std::make_unique<KkKind>());

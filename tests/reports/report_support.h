@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "core/app_globals.h"
@@ -61,6 +64,16 @@ struct ModalScript {
 // Test failures show texts as they read.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
+}
+
+// Works the next modal form of the given class once its own loop runs.
+template <typename Form>
+void onNextModal(std::function<void(Form&)> work) {
+    QTimer::singleShot(0, [work] {
+        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        work(*form);
+    });
 }
 
 // The text of a PDF file, pages separated by form feeds.

@@ -22,20 +22,6 @@
 #include "widgets/grid_view.h"
 #include "widgets/tree_list.h"
 
-namespace {
-
-// Works the next modal form of the given class once its own loop runs.
-template <typename Form>
-void onNextModal(std::function<void(Form&)> work) {
-    QTimer::singleShot(0, [work] {
-        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        work(*form);
-    });
-}
-
-}  // namespace
-
 class PurchaseRoadTest : public ReportTest {};
 
 // The road of one purchase through the real window and forms: created with the

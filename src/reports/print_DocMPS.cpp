@@ -1,0 +1,161 @@
+#include "reports/print_DocMPS.h"
+
+#include <QDate>
+#include <QPushButton>
+
+#include "core/currency.h"
+#include "core/dataset.h"
+#include "core/firebird/db_error.h"
+#include "core/main_data.h"
+#include "core/prompter.h"
+#include "reports/doc_printing.h"
+#include "reports/form_text.h"
+#include "widgets/doc_kind.h"
+#include "widgets/doc_tab.h"
+
+namespace {
+
+const QString kBreak = QStringLiteral("&#13;&#10;");
+
+QString text(const DataSet& ds, const char* field) {
+    return ds.value(QLatin1String(field)).toString();
+}
+
+QString person(const DataSet& c, const QString& beforeAddress) {
+    return QStringLiteral("%1 ЕГН: %2 ЛК N:%3 издадена на %4 от %5%6живущ на адрес%7 %8")
+        .arg(text(c, "CNAME"), text(c, "CEGN"), text(c, "CIDCARDNUM"),
+             c.value("CIDCARDDATE").toDate().toString("dd.MM.yyyy"), text(c, "CIDCARDRPU"), kBreak,
+             beforeAddress, text(c, "CADR"));
+}
+
+QString company(const DataSet& c) {
+    return QStringLiteral("ФИРМА: %1 ИНЗДДС: %2 МОЛ: %3 %4АДРЕС: %5")
+        .arg(text(c, "CFIRMA"), text(c, "CFINZDDS"), text(c, "CFMOL"), kBreak, text(c, "CFADR"));
+}
+
+bool isCompany(const DataSet& c) {
+    return c.value("CISFIRMA").toInt() != 0;
+}
+
+// A certificate tab as printing sees it.
+class CertificatePrintHost : public DocPrintHost {
+public:
+    explicit CertificatePrintHost(DocTab& tab) : tab_(tab) {}
+    Tdm& dm() override { return tab_.dm(); }
+    DataSet& doc() override { return tab_.dataSet(); }
+    int currentDocId() const override { return tab_.dataSet().value("ID").toInt(); }
+    DocView focusedView() const override { return DocView::None; }
+    ReportSources reportSources() const override {
+        return {tab_.siteId(), &tab_.dataSet(), &tab_.data().tblMPSDET};
+    }
+
+private:
+    DocTab& tab_;
+};
+
+class PrintDialog : public DocPrintDialog {
+public:
+    explicit PrintDialog(DocTab& tab) : host_(tab), dialog_(host_, tab.dialogParent()) {}
+    int show() override { return dialog_.showModalTag(); }
+
+private:
+    CertificatePrintHost host_;
+    TprintDocMPS dialog_;
+};
+
+void addPrintCommands(DocTab& tab) {
+    addHiddenPrintCommands(tab,
+                           {
+                               {"mnuMPSPrint1", "Удостоверение (Приложение #1) чл.19 ал.1"},
+                               {"mnuMPSPrint2", "Декларация (Приложение #5)"},
+                               {"mnuMPSPrint3", "Удостоверение (Приложение #2)"},
+                               {"mnuMPSPrint4", "Напечатай протокол за фактура /покупка от ЮЛ/"},
+                               {"mnuMPSPrint5", "Договор за покупко-продажба"},
+                               {"mnuMPSPrint6", "Протокол за разкомплектоване"},
+                           });
+}
+
+}  // namespace
+
+QString certificateOwnerA(const DataSet& c) {
+    QString owner;
+    if (isCompany(c)) owner = company(c) + kBreak + kBreak + "ПРЕДСТАВЛЯВАНА ОТ:" + kBreak;
+    return owner + person(c, ":");
+}
+
+QString certificateOwnerB(const DataSet& c) {
+    QString owner = person(c, "") + kBreak;
+    if (isCompany(c)) owner += kBreak + "КАТО ПРЕДСТАВИТЕЛ НА:" + kBreak + company(c);
+    return owner;
+}
+
+void bindCertificate(TformText& host) {
+    const DataSet& c = *host.sources().doc;
+    host.frxReport1.setMaster(&c);
+    host.frxReport1.setDetail(nullptr);
+    // The price is in the currency of the certificate's date.
+    const currency::Currency money = currency::account(host.dm()).on(c.value("DOCDATE").toDate());
+    const double price = c.value("PAYSUM").toDouble();
+    host.frxReport1.setVariable("valuta", money.sign());
+    host.frxReport1.setVariable("cena_slovom", money.inWords(price));
+    host.frxReport1.setVariable("dds_slovom",
+                                money.inWords(currency::roundToCent(price * 20 / 100)));
+}
+
+void bindCertificateOwnerA(TformText& host) {
+    bindCertificate(host);
+    host.frxReport1.setVariable("sobstvenik", certificateOwnerA(*host.sources().doc));
+}
+
+void bindCertificateOwnerB(TformText& host) {
+    bindCertificate(host);
+    host.frxReport1.setVariable("sobstvenik", certificateOwnerB(*host.sources().doc));
+}
+
+void bindCertificateProtocol(TformText& host) {
+    DataSet& certificate = *host.sources().doc;
+    DataSet& lines = *host.sources().items;
+    // The lines of the certificate being printed, whatever the list showed last.
+    if (!lines.isActive() || lines.param("PMPSID") != certificate.value("ID")) {
+        try {
+            lines.close();
+            lines.setParam("PMPSID", certificate.value("ID"));
+            lines.open();
+        } catch (const fb::DbError& e) {
+            prompter().message(e.message());
+        }
+    }
+    bindCertificate(host);
+    host.frxReport1.setDetail(&lines);
+}
+
+TprintDocMPS::TprintDocMPS(DocPrintHost& host, QWidget* parent)
+    : TprintDocBase(host, "Печат на документи [ИУМПС]", parent) {
+    auto printing = [this](int kind) {
+        return [this, kind] {
+            if (hasDocument()) print(kind, true);
+        };
+    };
+    btnUdost1 = addButton("Удостоверение (Приложение #1) чл.19 ал.1", printing(201));
+    btnDeklaracia = addButton("Декларация (Приложение #5)", printing(202));
+    btnUdost2 = addButton("Удостоверение (Приложение #2)", printing(200));
+    btnProtokol = addButton("Протокол за фактура /покупка от ЮЛ/", [this] { btnProtokolClick(); });
+    btnDogovor = addButton("Договор за покупко-продажба", printing(203));
+    btnRazkom = addButton("Протокол за разкомплектоване", printing(204));
+}
+
+void TprintDocMPS::btnProtokolClick() {
+    if (!hasDocument()) return;
+    if (field("CISFIRMA").toInt() == 0 || field("INVNUM").toLongLong() == 0 ||
+        field("PRONUM").toLongLong() == 0)
+        return fail(
+            "Документа е валиден само за юридически лица. Въведете номер на фактура и номер на "
+            "протокол",
+            1);
+    print(205, true);
+}
+
+void addMpsPrinting(DocKind& kind) {
+    kind.printDialog = [](DocTab& tab) { return std::make_unique<PrintDialog>(tab); };
+    kind.printCommands = addPrintCommands;
+}
