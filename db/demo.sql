@@ -4,7 +4,12 @@
  * documents of every kind.
  *
  * Documents are dated relative to CURRENT_DATE (all within the last 90
- * days) so that they show in the program's default window of 100 days.
+ * days) so that they show in the program's default window of 100 days;
+ * a few more are dated around the euro's first day (01.01.2026) to show
+ * the leva before it, the euro after it and the dual display of early
+ * 2026. The amounts written below are leva: a record dated from the
+ * switch holds them converted at the fixed rate 1.95583 to the cent, and
+ * its lines take the articles' euro prices, as the program does.
  * Keys come from the generators through the triggers; rows are linked by
  * RETURNING and by looking up names and numbers.
  *
@@ -61,6 +66,9 @@ INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('ПРОИЗХОД', '2', '
 INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('ПРОИЗХОД', '3', 'Ремонтна дейност');
 INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('ПРОИЗХОД', '4', 'Разкомплектоване на ИУМПС');
 
+/* Currency of account: euro from the legal date (the program's default). */
+INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('main', 'eurofrom', '01.01.2026');
+
 INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('ПРИХОДИ', '0', 'Продажба на отпадъци');
 INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('ПРИХОДИ', '1', 'Захранване на касата');
 INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('ПРИХОДИ', '2', 'Теглене от банкова сметка');
@@ -85,6 +93,7 @@ INSERT INTO RATIO (RDATE, RUSD, REUR) VALUES ('2023-01-03', 1.83731, 1.95583);
 INSERT INTO RATIO (RDATE, RUSD, REUR) VALUES ('2024-01-02', 1.77769, 1.95583);
 INSERT INTO RATIO (RDATE, RUSD, REUR) VALUES ('2025-01-02', 1.88422, 1.95583);
 INSERT INTO RATIO (RDATE, RUSD, REUR) VALUES ('2025-07-01', 1.66140, 1.95583);
+INSERT INTO RATIO (RDATE, RUSD, REUR) VALUES ('2026-01-02', 1.66550, 1.95583);
 
 /* ------------------------------------------------------------------ */
 /* Nomenclature: groups and articles                                   */
@@ -198,6 +207,21 @@ AS
     DECLARE VARIABLE R DOUBLE PRECISION;
     DECLARE VARIABLE T TIMESTAMP;
 
+    /* The sign of the currency a record of that date is in (the procedures
+       below, which cannot call these, write the same rule out). */
+    DECLARE FUNCTION CUR (PDATE DATE) RETURNS VARCHAR(3)
+    AS
+    BEGIN
+        RETURN IIF(PDATE >= DATE '2026-01-01', 'EUR', 'лв.');
+    END
+
+    /* A leva amount of this script held by a record of that date. */
+    DECLARE FUNCTION AMT (PDATE DATE, PLEVA DOUBLE PRECISION) RETURNS DOUBLE PRECISION
+    AS
+    BEGIN
+        RETURN IIF(PDATE >= DATE '2026-01-01', ROUND(PLEVA / 1.95583, 2), PLEVA);
+    END
+
     /* A purchase or sale by a private person; printed unless from the last
        week. Persons pay the 10 % tax on purchases. */
     DECLARE PROCEDURE PERSON_DOC (
@@ -209,12 +233,12 @@ AS
     BEGIN
         INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCVOID, FPRINTED,
                          CNAME, CEGN, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU, CADR,
-                         CISFIRMA, CREGDDS, TAXRATE, PAYWAY, PROIZHOD,
+                         CISFIRMA, CREGDDS, TAXRATE, PAYWAY, PAYCURR, PROIZHOD,
                          CREATED, EDITED)
             VALUES (:PSKL, :PTYPE, :PNUM, CAST(:PAT AS DATE), 0,
                     IIF(:PAT < CURRENT_DATE - 7, 1, 0),
                     :PNAME, :PEGN, :PCARD, :PCARDDATE, :PRPU, :PADR,
-                    0, '0', 10, 'В БРОЙ', 'Бит',
+                    0, '0', 10, 'В БРОЙ', IIF(:PAT >= DATE '2026-01-01', 'EUR', 'лв.'), 'Бит',
                     :PAT, :PAT)
             RETURNING ID INTO :ID;
     END
@@ -231,21 +255,22 @@ AS
         INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCVOID, FPRINTED,
                          CNAME, CEGN, CIDCARDNUM, CIDCARDDATE, CIDCARDRPU, CADR,
                          CISFIRMA, CFIRMA, CINZDDS, CREGDDS, CFMOL, CFADR,
-                         TAXRATE, PAYWAY, NINV, DINV, PROIZHOD, DOG1, DOG2,
+                         TAXRATE, PAYWAY, PAYCURR, NINV, DINV, PROIZHOD, DOG1, DOG2,
                          CREATED, EDITED)
             VALUES (:PSKL, :PTYPE, :PNUM, CAST(:PAT AS DATE), 0,
                     IIF(:PAT < CURRENT_DATE - 7, 1, 0),
                     :PNAME, :PEGN, :PCARD, :PCARDDATE, 'МВР Варна', :PADR,
                     1, :PFIRMA, :PINZDDS, IIF(:PINZDDS STARTING WITH 'BG', '1', '0'),
                     :PMOL, :PFADR,
-                    0, :PPAYWAY, :PNINV, IIF(:PNINV IS NULL, NULL, :PAT),
+                    0, :PPAYWAY, IIF(:PAT >= DATE '2026-01-01', 'EUR', 'лв.'), :PNINV, IIF(:PNINV IS NULL, NULL, :PAT),
                     :PORIGIN, 'Отпадъци от черни и цветни метали', '10',
                     :PAT, :PAT)
             RETURNING ID INTO :ID;
     END
 
     /* A line entered a minute after its document; a NULL price takes the
-       article's price in leva with today's rates, as the program does. */
+       article's price in the currency of the document's date with today's
+       rates, as the program does; a price given here is in leva. */
     DECLARE PROCEDURE LN (
         PDOC INTEGER, PART VARCHAR(128), PQTY DOUBLE PRECISION,
         PPRC DOUBLE PRECISION, PAT TIMESTAMP)
@@ -256,14 +281,25 @@ AS
         DECLARE VARIABLE P3 DOUBLE PRECISION;
         DECLARE VARIABLE REUR DOUBLE PRECISION;
         DECLARE VARIABLE RUSD DOUBLE PRECISION;
+        DECLARE VARIABLE DAY_ DATE;
     BEGIN
+        SELECT DOCDATE FROM DOC WHERE ID = :PDOC INTO :DAY_;
         SELECT ID, COALESCE(P1, 0), COALESCE(P2, 0), COALESCE(P3, 0) FROM PL
             WHERE LVL = 3 AND TEXT = :PART
             INTO :PLID, :P1, :P2, :P3;
         SELECT FIRST 1 REUR, RUSD FROM RATIO
             WHERE RDATE <= CURRENT_DATE ORDER BY RDATE DESC
             INTO :REUR, :RUSD;
-        IF (PPRC IS NULL) THEN
+        IF (PPRC IS NOT NULL) THEN
+            PPRC = IIF(DAY_ >= DATE '2026-01-01', ROUND(PPRC / 1.95583, 2), PPRC);
+        ELSE IF (DAY_ >= DATE '2026-01-01') THEN
+            PPRC = ROUND(ROUND(CASE
+                                   WHEN P2 <> 0 THEN P2
+                                   WHEN P1 <> 0 THEN P1 / 1.95583
+                                   WHEN P3 <> 0 THEN P3 * RUSD / 1.95583
+                                   ELSE 0
+                               END, 5), 2);
+        ELSE
             PPRC = ROUND(CASE
                              WHEN P1 <> 0 THEN P1
                              WHEN P2 <> 0 THEN P2 * REUR
@@ -288,14 +324,16 @@ AS
         INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, NOTE, PAYSUM, PAYCUR, PAYWAY,
                         TAXRATE, CNAME, CEGN, CIDCARDRPU, CISFIRMA, CFIRMA, CFINZDDS,
                         DOCVOID, ANUL, FPRINTED)
-            VALUES (:PSKL, :PTYPE, :PNUM, :PDATE, :PNOTE, ROUND(:PSUM, 2), 'лв', :PWAY,
+            VALUES (:PSKL, :PTYPE, :PNUM, :PDATE, :PNOTE, ROUND(:PSUM, 2),
+                    IIF(:PDATE >= DATE '2026-01-01', 'EUR', 'лв.'), :PWAY,
                     0, :PNAME, :PEGN, 'МВР Варна', IIF(:PFIRMA IS NULL, 0, 1), :PFIRMA, :PFINZDDS,
                     0, :PANUL, IIF(:PDATE < CURRENT_DATE - 7, 1, 0));
     END
 BEGIN
     /* ============================ Site 1 ============================ */
 
-    EXECUTE PROCEDURE CASH(1, 0, 1, CURRENT_DATE - 85, 'Захранване на касата', 5000, 'В БРОЙ',
+    EXECUTE PROCEDURE CASH(1, 0, 1, CURRENT_DATE - 85, 'Захранване на касата',
+        AMT(CURRENT_DATE - 85, 5000), 'В БРОЙ',
         'Стоян Николаев Петков', '6603021463', NULL, NULL, 0);
 
     /* purchase 1: a private person with iron and cast iron */
@@ -353,13 +391,14 @@ BEGIN
                      MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
                      PRIL1, PRIL2, VIDSDELKA)
         VALUES (1, 3, 1, CURRENT_DATE - 60, 'Без врата на камерата', 0, 0, 1,
-                'лв', 10, 'В БРОЙ', 10,
+                CUR(CURRENT_DATE - 60), AMT(CURRENT_DATE - 60, 10), 'В БРОЙ', 10,
                 0, 'Радка Петкова Илиева', '5902156036', 'гр. Провадия, ул. „Черно море“ № 8',
                 '640127459', DATE '2017-03-22', 'МВР Варна',
                 'Snaige', 'RF34SM', 'Бял', 'Компресор, топлообменник, пластмасов корпус',
                 1, 58, 0, 'SN3400561278',
                 '1. Големи домакински уреди', '1.2. Хладилници', 'ПРОДАЖБА');
-    EXECUTE PROCEDURE CASH(1, 1, 4, CURRENT_DATE - 60, 'Изкупуване на ИУЕЕО', 10, 'В БРОЙ',
+    EXECUTE PROCEDURE CASH(1, 1, 4, CURRENT_DATE - 60, 'Изкупуване на ИУЕЕО',
+        AMT(CURRENT_DATE - 60, 10), 'В БРОЙ',
         'Радка Петкова Илиева', '5902156036', NULL, NULL, 0);
 
     /* sale 1: ferrous scrap to a steel recycler, paid by bank */
@@ -399,13 +438,14 @@ BEGIN
         VALUES (1, 2, 1, CURRENT_DATE - 42, 0, 0, 1,
                 'В 4721 КН', 'WVWZZZ1JZXW123456', 'AKQ 245871', 'Volkswagen', 'Golf IV',
                 'Сив металик', 1, '004512786',
-                'лв', 250, 'В БРОЙ', 10,
+                CUR(CURRENT_DATE - 42), AMT(CURRENT_DATE - 42, 250), 'В БРОЙ', 10,
                 0, 'Георги Димитров Колев', '8209075126', 'гр. Варна, ул. „Дрин“ № 7',
                 '642870315', DATE '2018-11-20', 'МВР Варна',
                 1150, 1050, 1, 'Красимир Йорданов', 'Веселин Атанасов', 1999,
                 'Германия', 'M1', 1, CURRENT_DATE - 40)
         RETURNING ID INTO :M;
-    EXECUTE PROCEDURE CASH(1, 1, 6, CURRENT_DATE - 42, 'Изкупуване на ИУМПС', 250, 'В БРОЙ',
+    EXECUTE PROCEDURE CASH(1, 1, 6, CURRENT_DATE - 42, 'Изкупуване на ИУМПС',
+        AMT(CURRENT_DATE - 42, 250), 'В БРОЙ',
         'Георги Димитров Колев', '8209075126', NULL, NULL, 0);
 
     /* its protocol: the weighed lines as the norms say, the rest of the
@@ -421,7 +461,8 @@ BEGIN
          ORDER BY POZ;
 
     /* the purchase made from the protocol: number 0, locked, lines from the
-       protocol's weighed articles at their P1 prices */
+       protocol's weighed articles at their P1 prices (in euro when dated
+       from the switch) */
     T = (CURRENT_DATE - 40) + TIME '10:05:00';
     INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCVOID, FPRINTED, NOTE,
                      PAYCURR, PAYWAY, MPSID, CNAME, CEGN, CIDCARDNUM, CIDCARDDATE,
@@ -432,13 +473,14 @@ BEGIN
                    || LPAD(EXTRACT(MONTH FROM DOCDATE), 2, '0') || '.'
                    || EXTRACT(YEAR FROM DOCDATE)
                    || ' ' || REGNO || ' ' || MARKA || ' ' || MODEL,
-               'USD', 'В БРОЙ', ID, CNAME, CEGN, CIDCARDNUM, CIDCARDDATE,
+               CUR(RAZKOMDATE), 'В БРОЙ', ID, CNAME, CEGN, CIDCARDNUM, CIDCARDDATE,
                CIDCARDRPU, CADR, 0, '0', 10, :T, :T
           FROM MPS WHERE ID = :M
         RETURNING ID INTO :D;
     UPDATE MPS SET DOCID = :D WHERE ID = :M;
     INSERT INTO ITEM (DOCID, QTY, PRC, RAT, TOT, PLID, ALT, VOID, CREATED, EDITED)
-        SELECT :D, MD.TEGLO, COALESCE(P.P1, 0), 1, ROUND(COALESCE(MD.TEGLO * P.P1, 0), 2),
+        SELECT :D, MD.TEGLO, AMT(CAST(:T AS DATE), COALESCE(P.P1, 0)), 1,
+               ROUND(MD.TEGLO * AMT(CAST(:T AS DATE), COALESCE(P.P1, 0)), 2),
                P.ID, P.TEXT, 0, :T, :T
           FROM MPSDET MD
           JOIN PL P ON P.ID = MD.PLID
@@ -478,11 +520,12 @@ BEGIN
         VALUES (1, 2, 2, CURRENT_DATE - 18, 0, 0, 1,
                 'В 1187 ВР', 'W0L0TGF48Y5012345', 'Z16XE 20145678', 'Opel', 'Astra G',
                 'Червен', 1, '003987412',
-                'лв', 220, 'В БРОЙ', 10,
+                CUR(CURRENT_DATE - 18), AMT(CURRENT_DATE - 18, 220), 'В БРОЙ', 10,
                 0, 'Николай Василев Маринов', '9302190587', 'гр. Аксаково, ул. „Митко Илиев“ № 3',
                 '650044718', DATE '2023-04-11', 'МВР Варна',
                 1080, 0, 2001, 'Германия', 'M1');
-    EXECUTE PROCEDURE CASH(1, 1, 9, CURRENT_DATE - 18, 'Изкупуване на ИУМПС', 220, 'В БРОЙ',
+    EXECUTE PROCEDURE CASH(1, 1, 9, CURRENT_DATE - 18, 'Изкупуване на ИУМПС',
+        AMT(CURRENT_DATE - 18, 220), 'В БРОЙ',
         'Николай Василев Маринов', '9302190587', NULL, NULL, 0);
 
     /* sale 2: non-ferrous metals and batteries, paid in cash */
@@ -507,7 +550,7 @@ BEGIN
                      MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
                      PRIL1, PRIL2, VIDSDELKA)
         VALUES (1, 3, 2, CURRENT_DATE - 12, 0, 0, 0,
-                'лв', 0, 'В БРОЙ', 10,
+                CUR(CURRENT_DATE - 12), AMT(CURRENT_DATE - 12, 0), 'В БРОЙ', 10,
                 0, 'Мария Иванова Петрова', '7503144810', 'гр. Варна, ул. „Подвис“ № 12, ет. 2',
                 '648201554', DATE '2021-02-08', 'МВР Варна',
                 'Samsung', 'LE32C450', 'Черен', 'Пълен комплект, без дистанционно',
@@ -526,12 +569,74 @@ BEGIN
     EXECUTE PROCEDURE CASH(1, 1, 10, CURRENT_DATE - 6, 'Изкупуване на отпадъци', :S, 'В БРОЙ',
         'Даниела Маринова Костова', '8706305856', NULL, NULL, 0);
 
-    EXECUTE PROCEDURE CASH(1, 1, 11, CURRENT_DATE - 2, 'Внасяне в банка', 2000, 'В БРОЙ',
+    EXECUTE PROCEDURE CASH(1, 1, 11, CURRENT_DATE - 2, 'Внасяне в банка',
+        AMT(CURRENT_DATE - 2, 2000), 'В БРОЙ',
         'Стоян Николаев Петков', '6603021463', NULL, NULL, 0);
+
+    /* ================= Around the euro's first day ================== */
+    /* Site 1 again, numbered apart from this year's documents: the same
+       copper and lead bought in leva on 29.12.2025 and in euro on
+       05.01.2026 (printed with the leva for information until 08.08.2026). */
+
+    EXECUTE PROCEDURE CASH(1, 0, 101, DATE '2025-12-29', 'Захранване на касата',
+        3000, 'В БРОЙ', 'Стоян Николаев Петков', '6603021463', NULL, NULL, 0);
+
+    /* purchase 101: the last week of the lev */
+    T = TIMESTAMP '2025-12-29 10:20:00';
+    EXECUTE PROCEDURE PERSON_DOC(1, 0, 101, :T,
+        'Иван Петров Георгиев', '6504021145', '645123987', DATE '2019-05-14', 'МВР Варна',
+        'гр. Варна, ж.к. „Владислав Варненчик“ бл. 214, вх. 3, ап. 41')
+        RETURNING_VALUES :D;
+    EXECUTE PROCEDURE LN(:D, 'Мед', 12.5, NULL, :T);
+    EXECUTE PROCEDURE LN(:D, 'Олово', 20, NULL, :T);
+    S = (SELECT SUM(TOT) FROM ITEM WHERE DOCID = :D);
+    EXECUTE PROCEDURE CASH(1, 1, 101, DATE '2025-12-29', 'Изкупуване на отпадъци', :S, 'В БРОЙ',
+        'Иван Петров Георгиев', '6504021145', NULL, NULL, 0);
+
+    /* sale 101: ferrous scrap in leva, paid by bank */
+    T = TIMESTAMP '2025-12-30 14:00:00';
+    EXECUTE PROCEDURE FIRM_DOC(1, 1, 101, :T,
+        'Евро Метал Рециклинг АД', 'BG205123642', 'Атанас Генчев Димов',
+        'гр. Девня, Промишлена зона „Север“',
+        'Атанас Генчев Димов', '8501134820', '649310772', DATE '2020-09-03',
+        'гр. Девня, ул. „Освобождение“ № 17', 98, 'ПО БАНКОВ ПЪТ', NULL)
+        RETURNING_VALUES :D;
+    EXECUTE PROCEDURE LN(:D, 'Желязо тежко', 3000, 0.60, :T);
+    S = (SELECT SUM(TOT) FROM ITEM WHERE DOCID = :D);
+    EXECUTE PROCEDURE CASH(1, 0, 102, DATE '2025-12-30', 'Продажба на отпадъци', :S,
+        'ПО БАНКОВ ПЪТ', 'Атанас Генчев Димов', '8501134820', 'Евро Метал Рециклинг АД',
+        'BG205123642', 0);
+
+    /* purchase 102: the first week of the euro */
+    T = TIMESTAMP '2026-01-05 09:30:00';
+    EXECUTE PROCEDURE PERSON_DOC(1, 0, 102, :T,
+        'Мария Иванова Петрова', '7503144810', '648201554', DATE '2021-02-08', 'МВР Варна',
+        'гр. Варна, ул. „Подвис“ № 12, ет. 2')
+        RETURNING_VALUES :D;
+    EXECUTE PROCEDURE LN(:D, 'Мед', 12.5, NULL, :T);
+    EXECUTE PROCEDURE LN(:D, 'Олово', 20, NULL, :T);
+    S = (SELECT SUM(TOT) FROM ITEM WHERE DOCID = :D);
+    EXECUTE PROCEDURE CASH(1, 1, 102, DATE '2026-01-05', 'Изкупуване на отпадъци', :S, 'В БРОЙ',
+        'Мария Иванова Петрова', '7503144810', NULL, NULL, 0);
+
+    /* sale 102: non-ferrous metals in euro, paid in cash */
+    T = TIMESTAMP '2026-01-12 15:30:00';
+    EXECUTE PROCEDURE FIRM_DOC(1, 1, 102, :T,
+        'Балкан Скрап ЕООД', 'BG203874590', 'Веселин Атанасов Колев',
+        'гр. Шумен, ул. „Съединение“ № 44',
+        'Веселин Атанасов Колев', '7904172282', '646581203', DATE '2021-10-05',
+        'гр. Шумен, ул. „Цар Освободител“ № 90', 99, 'В БРОЙ', NULL)
+        RETURNING_VALUES :D;
+    EXECUTE PROCEDURE LN(:D, 'Мед', 12.5, 16.10, :T);
+    EXECUTE PROCEDURE LN(:D, 'Олово', 20, 2.40, :T);
+    S = (SELECT SUM(TOT) FROM ITEM WHERE DOCID = :D);
+    EXECUTE PROCEDURE CASH(1, 0, 103, DATE '2026-01-12', 'Продажба на отпадъци', :S, 'В БРОЙ',
+        'Веселин Атанасов Колев', '7904172282', 'Балкан Скрап ЕООД', 'BG203874590', 0);
 
     /* ============================ Site 2 ============================ */
 
-    EXECUTE PROCEDURE CASH(2, 0, 1, CURRENT_DATE - 81, 'Захранване на касата', 2000, 'В БРОЙ',
+    EXECUTE PROCEDURE CASH(2, 0, 1, CURRENT_DATE - 81, 'Захранване на касата',
+        AMT(CURRENT_DATE - 81, 2000), 'В БРОЙ',
         'Красимир Йорданов Тодоров', '7109230649', NULL, NULL, 0);
 
     T = (CURRENT_DATE - 80) + TIME '10:05:00';
@@ -563,13 +668,14 @@ BEGIN
                      MARKA, MODEL, COLOR, COMPONENTS, BRAK, TEGLO, FRAZKOM, SERNO,
                      PRIL1, PRIL2, VIDSDELKA)
         VALUES (2, 3, 1, CURRENT_DATE - 33, 0, 0, 1,
-                'лв', 8, 'В БРОЙ', 10,
+                CUR(CURRENT_DATE - 33), AMT(CURRENT_DATE - 33, 8), 'В БРОЙ', 10,
                 0, 'Стефка Николова Тодорова', '6801124032', 'гр. Девня, ул. „Кирил и Методий“ № 31',
                 '643390271', DATE '2018-07-02', 'МВР Варна',
                 'Indesit', 'IWSC 51051', 'Бял', 'Двигател, барабан, помпа',
                 1, 62, 0, '90413260017',
                 '1. Големи домакински уреди', '1.5. Перални машини', 'ПРОДАЖБА');
-    EXECUTE PROCEDURE CASH(2, 1, 3, CURRENT_DATE - 33, 'Изкупуване на ИУЕЕО', 8, 'В БРОЙ',
+    EXECUTE PROCEDURE CASH(2, 1, 3, CURRENT_DATE - 33, 'Изкупуване на ИУЕЕО',
+        AMT(CURRENT_DATE - 33, 8), 'В БРОЙ',
         'Стефка Николова Тодорова', '6801124032', NULL, NULL, 0);
 
     /* vehicle certificate of a company-owned van */
@@ -582,7 +688,7 @@ BEGIN
         VALUES (2, 2, 1, CURRENT_DATE - 25, 0, 0, 1,
                 'В 6630 АТ', 'VF1FC0JAF27654321', 'F9Q 760 C112233', 'Renault', 'Kangoo',
                 'Бял', 1, '002714590',
-                'лв', 300, 'ПО БАНКОВ ПЪТ', 0,
+                CUR(CURRENT_DATE - 25), AMT(CURRENT_DATE - 25, 300), 'ПО БАНКОВ ПЪТ', 0,
                 1, 'Красимир Йорданов Тодоров', '7109230649', 'гр. Девня, ул. „Съединение“ № 9',
                 '644712093', DATE '2020-02-27', 'МВР Варна',
                 'Транс Логистик ЕООД', '103675210', 'Красимир Йорданов Тодоров',

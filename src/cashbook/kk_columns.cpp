@@ -23,7 +23,8 @@ QVector<GridColumn> kkColumns() {
     GridColumn kind = col("DOCTYPE", "Вид", 60);
     kind.text = [](const DataSet& ds, int row) { return kkKindText(ds.valueAt(row, "DOCTYPE")); };
     kind.filterText = kkKindText;
-    GridColumn sum = moneyColumn("PAYSUM", "Сума", "0.00;; ", GridColumn::Footer::Sum);
+    GridColumn sum =
+        periodMoneyColumn("PAYSUM", "Сума", "Сума", "0.00;; ", GridColumn::Footer::Sum);
     sum.visible = false;
     GridColumn printed = col("FPRINTED", "*", 30);
     printed.visible = false;
@@ -32,8 +33,8 @@ QVector<GridColumn> kkColumns() {
             col("DOCNUM", "#", 60),
             col("NOTE", "Описание", 180),
             col("CNAME", "МОЛ", 160),
-            moneyColumn("_PRIHOD", "Приход", "0.00;; ", GridColumn::Footer::Sum),
-            moneyColumn("_RAZHOD", "Разход", "0.00;; ", GridColumn::Footer::Sum),
+            periodMoneyColumn("_PRIHOD", "Приход", "Приход", "0.00;; ", GridColumn::Footer::Sum),
+            periodMoneyColumn("_RAZHOD", "Разход", "Разход", "0.00;; ", GridColumn::Footer::Sum),
             col("PAYCUR", "Вал.", 40),
             col("PAYWAY", "Плащане", 110),
             sum,

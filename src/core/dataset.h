@@ -36,6 +36,7 @@ public:
     using CalcFunction = std::function<QVariant(const Record&)>;
 
     explicit DataSet(Tdm& dm, QObject* parent = nullptr);
+    Tdm& dm() const { return dm_; }
 
     void setSelectSql(const QString& sql) { selectSql_ = sql; }
     QString selectSql() const { return selectSql_; }

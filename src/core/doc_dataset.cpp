@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/currency.h"
 #include "core/dataset.h"
 
 namespace {
@@ -15,7 +16,7 @@ const QStringList kHeader = {
     "NCER",        "DCER",       "TCER",     "NDEK",     "DDEK",     "TDEK",      "NTOV",
     "DTOV",        "TTOV",       "PROIZHOD", "OBRAB1",   "OBRAB2",   "OSNOVANIE", "PAYWAY",
     "NWAR",        "DWAR",       "WARMPSID", "WARMARKA", "WARMODEL", "WARCHASIS", "WARENGINE",
-    "WARREGNO"};
+    "WARREGNO",    "PAYCURR"};
 
 // The six sums of a document's live lines, from DOC_LIST_SUMS in the list
 // and from one grouped pass over its lines when one row is refreshed.
@@ -81,6 +82,8 @@ void defineDocDataSet(DataSet& ds) {
         fill("TAXRATE", 0);
         fill("FPRINTED", 0);
         fill("CREGDDS", "0");
+        // The currency of account follows the document's date.
+        d.setValue("PAYCURR", currency::account(d.dm()).on(d.value("DOCDATE").toDate()).sign());
     });
 }
 

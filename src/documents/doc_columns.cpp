@@ -18,6 +18,10 @@ GridColumn companyFlagColumn() {
     return c;
 }
 
+GridColumn sumColumn(GridColumn::Footer footer) {
+    return periodMoneyColumn("SUMTOT", "Сума", "Сума /лв/", "0.00;; ", footer);
+}
+
 }  // namespace
 
 QVector<GridColumn> purchaseColumns() {
@@ -29,7 +33,7 @@ QVector<GridColumn> purchaseColumns() {
             col("CEGN", "ЕГН", 95),
             col("CNAME", "Доставчик", 200),
             col("PAYWAY", "Плащане", 110),
-            moneyColumn("SUMTOT", "Сума /лв/", "0.00;; ", GridColumn::Footer::Sum),
+            sumColumn(GridColumn::Footer::Sum),
             companyFlagColumn(),
             col("NINV", "ф-ра №"),
             col("DINV", "дата"),
@@ -50,7 +54,7 @@ QVector<GridColumn> saleColumns() {
             col("DOCDATE", "дата"),
             col("CNAME", "Клиент", 180),
             col("PAYWAY", "Плащане", 110),
-            moneyColumn("SUMTOT", "Сума /лв/", "0.00;; "),
+            sumColumn(GridColumn::Footer::None),
             companyFlagColumn(),
             col("CINZDDS", "ИНЗДДС", 100),
             col("CFIRMA", "Фирма", 160),

@@ -3,9 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "core/currency.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
-#include "core/display_format.h"
 #include "core/firebird/db_error.h"
 #include "core/prompter.h"
 #include "core/unit_of_work.h"
@@ -71,14 +71,14 @@ bool DocLines::addArticleToDoc(qint64 articleId) {
         !prompter().confirm(
             "Сигурен ли сте, че искате да редактирате запис, който не е за текущия ден ?"))
         return false;
-    double price = 0;
+    // In the currency of the document's date, stored with two decimals.
+    const currency::Currency in = currency::account(dm_).on(tblDoc_.value("DOCDATE").toDate());
+    double rounded = 0;
     try {
-        price = dm_.get_sell_price_bgl(articleId);
+        rounded = currency::linePrice(dm_, articleId, in);
     } catch (const fb::DbError&) {
-        price = 0;  // an unreadable price gives a line priced 0
+        rounded = 0;  // an unreadable price gives a line priced 0
     }
-    // Stored with two decimals, as the number would be written out.
-    const double rounded = formatNumber(price, "0.00").toDouble();
     const qint64 line = dm_.InsertReturningId(
         "INSERT INTO ITEM (DOCID, PLID, QTY, PRC, RAT, TOT) VALUES (?, ?, 1, ?, 1, ?) "
         "RETURNING ID",

@@ -29,7 +29,8 @@ public:
         : dm_(dm), tblDoc_(tblDoc), tblItem_(tblItem), host_(host) {}
 
     void mnuNomToDocClick();  // "Добави в документ"
-    // Inserts a line of the article priced in leva; false when refused.
+    // Inserts a line of the article priced in the currency of the document's date;
+    // false when refused.
     bool addArticleToDoc(qint64 articleId);
     void mnuItemEditClick();
     void mnuItemDelClick();

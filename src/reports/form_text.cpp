@@ -15,7 +15,9 @@
 #include <cstdlib>
 
 #include "core/app_globals.h"
+#include "core/currency.h"
 #include "core/data_module.h"
+#include "core/dataset.h"
 #include "core/prompter.h"
 #include "reports/print_ui.h"
 #include "reports/report_designer.h"
@@ -141,6 +143,7 @@ bool TformText::Execute(int pCode) {
     }
     btnOrig->setVisible(code == 222);
     btnCopy->setVisible(code == 222);
+    applyDocumentCurrency();
     const auto& table = kindBindings();
     if (auto it = table.find(kind); it != table.end()) it->second(*this);
     const QString logo = globals().besideProgram(".jpg");
@@ -152,6 +155,17 @@ bool TformText::Execute(int pCode) {
     }
     prepareReport(true);
     return runModal(*this) == QDialog::Accepted;
+}
+
+void TformText::applyDocumentCurrency() {
+    // The master's document date decides; a report without one is in today's currency until
+    // its kind sets the currency of its period.
+    const DataSet* master = frxReport1.master();
+    QDate date;
+    if (master && master->isActive() && master->currentRow() >= 0 && master->hasField("DOCDATE"))
+        date = master->value("DOCDATE").toDate();
+    const currency::Account& account = currency::account(dm_);
+    frxReport1.setCurrency(account.on(date), account.showsLevaToo(date));
 }
 
 void TformText::prepareReport(bool force) {

@@ -57,6 +57,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Amounts in the currency of the master's document date.
+    void applyDocumentCurrency();
     void prepareReport(bool force = false);
     bool printReport();  // through the printer dialog; false when cancelled
     void printMarked(int mark);

@@ -42,6 +42,10 @@ class ReportWorker;
 //   has_FIELD                true when the field is neither empty nor zero
 //   neg_FIELD, pos_FIELD     true for a negative, a positive number
 //   {{#slovom}}expr{{/slovom}}    an amount in words, in the report's currency
+//   {{valuta}}               the report's currency after figures: "лв.", "EUR"
+//   {{#dual}}..{{/dual}}     shown when a euro document also states its amounts in leva
+//   {{#leva}}expr{{/leva}}   an amount of euro in leva at the fixed rate: "241.44 лв."
+//   {{rate_text}}            the fixed rate: "1 EUR = 1.95583 лв."
 //   {{#slovom1}}expr{{/slovom1}}  a number rounded to a whole, in words
 //   {{#fmt0}} {{#fmt2}} {{#fmt3}}  an arithmetic expression (+ - * / and brackets) formatted
 //   {{#fmt10}}               a number in ten digits with leading zeros (invoice numbers)
@@ -79,12 +83,16 @@ public:
     // A further data set the template names; nullptr removes it.
     void setDataSet(const QString& name, const DataSet* ds);
 
+    // The currency the amounts are in (leva unless set); `levaToo` for dual display.
+    void setCurrency(currency::Currency c, bool levaToo = false) {
+        currency_ = c;
+        levaToo_ = levaToo && c.isEuro();
+    }
+    currency::Currency currency() const { return currency_; }
+    bool levaToo() const { return levaToo_; }
+
     void setWatermark(int value) { watermark_ = value; }
     int watermark() const { return watermark_; }
-
-    // The currency of slovom; leva unless told.
-    void setCurrency(currency::Currency c) { currency_ = c; }
-    currency::Currency currency() const { return currency_; }
 
     // The names of the picture objects (<img name=...>) of the template.
     QStringList pictureNames() const;
@@ -127,6 +135,7 @@ private:
     QMap<QString, const DataSet*> dataSets_;
     int watermark_ = 0;
     currency::Currency currency_;
+    bool levaToo_ = false;
     QHash<QString, QImage> pictures_;
     QString reportName_;
     mutable QString error_;

@@ -324,6 +324,17 @@ QString Report::renderHtml() const {
     root.set("today", s(QDate::currentDate().toString("dd.MM.yyyy")));
     const currency::Currency money = currency_;
     root.set("slovom", function([money](double x) { return money.inWords(x); }));
+    root.set("valuta", s(money.sign()));
+    root.set("dual", mu::data(levaToo_));
+    root.set("leva", function([](double x) {
+                 // The euro amount as printed, then converted.
+                 return formatNumber(currency::euroToLeva(currency::roundToCent(x)), "0.00") + ' ' +
+                        currency::Currency::leva().sign();
+             }));
+    root.set("rate_text", s(QStringLiteral("1 %1 = %2 %3")
+                                .arg(currency::Currency::euro().sign())
+                                .arg(formatNumber(currency::kLevaPerEuro, "0.00000"))
+                                .arg(currency::Currency::leva().sign())));
     root.set("slovom1", function([](double x) { return NumberInWords(formatNumber(x, "0")); }));
     root.set("fmt0", function([](double x) { return formatNumber(x, "0"); }));
     root.set("fmt2", function([](double x) { return formatNumber(x, "0.00"); }));

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/currency.h"
 #include "core/data_module.h"
 #include "core/firebird/db_error.h"
 #include "core/firebird/statement.h"
@@ -139,6 +140,16 @@ TformWhoAmI::TformWhoAmI(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     nomenclatureRow->addWidget(cxZuoCodes);
     otherLayout->addWidget(nomenclatureBox);
 
+    auto* currencyBox = new QGroupBox(" Валута ", other);
+    auto* currencyRow = new QHBoxLayout(currencyBox);
+    boxEuroFrom = new QLineEdit(currencyBox);
+    boxEuroFrom->setPlaceholderText("дд.мм.гггг");
+    boxEuroFrom->setMaximumWidth(110);
+    currencyRow->addWidget(new QLabel("Валута на отчитане: евро от дата", currencyBox));
+    currencyRow->addWidget(boxEuroFrom);
+    currencyRow->addWidget(new QLabel("(празно: винаги в лева)", currencyBox));
+    currencyRow->addStretch();
+    otherLayout->addWidget(currencyBox);
     btnTemplate = new QPushButton("Шаблон за разкомплектоване на ИУМПС", other);
     connect(btnTemplate, &QPushButton::clicked, this, [this] { runMpsTemplate(dm_, this); });
     otherLayout->addWidget(btnTemplate);
@@ -183,6 +194,7 @@ void TformWhoAmI::loadAll() {
     boxDaysBack->setText(loadProfile(dm_, cfg::daysBack));
     boxRpu->setText(loadProfile(dm_, cfg::idCardIssuer));
     cxZuoCodes->setChecked(cfg::loadInt(dm_, cfg::showWasteCodes) == 1);
+    boxEuroFrom->setText(loadProfile(dm_, cfg::euroFrom));
 }
 
 void TformWhoAmI::loadPasswords() {
@@ -247,9 +259,22 @@ void TformWhoAmI::saveAll() {
         bool whole = false;
         const int days = boxDaysBack->text().trimmed().toInt(&whole);
         cfg::save(dm_, cfg::daysBack, QString::number(whole ? days : 100));
+        saveEuroFrom();
     } catch (const fb::DbError& e) {
         prompter().message(e.message());
     }
+}
+
+void TformWhoAmI::saveEuroFrom() {
+    // A date that cannot be read is not guessed at: the currency of account stays as it was.
+    const std::optional<currency::Account> account = currency::parseSetting(boxEuroFrom->text());
+    if (!account) {
+        prompter().message(QStringLiteral("\"%1\" не е дата във вида дд.мм.гггг. Валутата на "
+                                          "отчитане остава непроменена.")
+                               .arg(boxEuroFrom->text().trimmed()));
+        return;
+    }
+    currency::saveAccount(dm_, *account);
 }
 
 void TformWhoAmI::done(int result) {

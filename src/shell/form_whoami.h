@@ -31,6 +31,7 @@ public:
     QCheckBox* cxDisabled;
     QVector<QLineEdit*> users, passwords;
     QLineEdit *boxDaysBack, *boxRpu;
+    QLineEdit* boxEuroFrom;  // "Валута на отчитане: евро от дата"; empty keeps the leva
     QCheckBox* cxZuoCodes;
     QPushButton *btnTemplate, *btnOK, *btnCancel;
 
@@ -47,6 +48,7 @@ private:
     void loadAll();
     void loadPasswords();
     void savePasswords();
+    void saveEuroFrom();
     Tdm& dm_;
     bool saved_ = false;
 };

@@ -13,7 +13,7 @@ QVector<GridColumn> mpsColumns() {
             col("MODEL", "Модел", 100),
             hidden("CNAME", "Собственик"),
             col("PAYWAY", "Плащане", 110),
-            moneyColumn("PAYSUM", "Сума", "0.00;; ", GridColumn::Footer::Sum),
+            periodMoneyColumn("PAYSUM", "Сума", "Сума", "0.00;; ", GridColumn::Footer::Sum),
             col("PAYCUR", "Вал.", 40),
             annulColumn("Ан."),
             col("RAZKOMNUM", "Разк.№", 60),

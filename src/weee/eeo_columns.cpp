@@ -10,7 +10,7 @@ QVector<GridColumn> eeoColumns() {
             col("MODEL", "Модел", 100),
             col("COMPONENTS", "Компоненти", 160),
             col("PAYWAY", "Плащане", 110),
-            moneyColumn("PAYSUM", "Сума", "0.00;; ", GridColumn::Footer::Sum),
+            periodMoneyColumn("PAYSUM", "Сума", "Сума", "0.00;; ", GridColumn::Footer::Sum),
             col("PAYCUR", "Вал.", 40),
             annulColumn("Ан."),
             hidden("ID"),

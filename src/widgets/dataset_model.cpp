@@ -25,7 +25,9 @@ int DataSetModel::columnOf(const QString& field) const {
 }
 
 QVariant DataSetModel::value(int row, int column) const {
-    return ds_ ? ds_->valueAt(row, columns_[column].field) : QVariant();
+    if (!ds_) return QVariant();
+    const GridColumn& col = columns_[column];
+    return col.value ? col.value(*ds_, row) : ds_->valueAt(row, col.field);
 }
 
 QString DataSetModel::text(int row, int column) const {
@@ -116,8 +118,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
         return QVariant();
-    if (role == Qt::DisplayRole) return columns_[section].caption;
-    return QVariant();
+    if (role != Qt::DisplayRole) return QVariant();
+    const GridColumn& col = columns_[section];
+    if (col.captionOf && ds_) return col.captionOf(*ds_);
+    return col.caption;
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {

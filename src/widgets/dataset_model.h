@@ -20,9 +20,13 @@ struct GridColumn {
     bool visible = true;
     QString format;                                        // display format, see formatNumber
     std::function<QString(const DataSet&, int row)> text;  // replaces the formatted value
-    std::function<QString(const QVariant&)> filterText;    // a value as the filter list names it
-    bool checkBox = false;                                 // read-only: 1 ticked, else clear
-    bool buttonOnly = false;                               // the cell shows only its button
+    // What the column shows, sums, sorts and filters instead of the field's own value.
+    std::function<QVariant(const DataSet&, int row)> value;
+    // The caption when it follows the rows read (the currency of the list's period).
+    std::function<QString(const DataSet&)> captionOf;
+    std::function<QString(const QVariant&)> filterText;  // a value as the filter list names it
+    bool checkBox = false;                               // read-only: 1 ticked, else clear
+    bool buttonOnly = false;                             // the cell shows only its button
     std::function<void()> onButton;  // a button in the cell; the row is current when it runs
     bool filterable = true;
     enum class Footer { None, Count, Sum } footer = Footer::None;

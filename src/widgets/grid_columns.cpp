@@ -1,5 +1,6 @@
 #include "widgets/grid_columns.h"
 
+#include "core/currency_lists.h"
 #include "core/dataset.h"
 
 GridColumn col(const QString& field, const QString& caption, int width) {
@@ -23,6 +24,16 @@ GridColumn moneyColumn(const QString& field, const QString& caption, const QStri
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     c.footer = footer;
     c.footerFormat = "0.00";
+    return c;
+}
+
+GridColumn periodMoneyColumn(const QString& field, const QString& title, const QString& levaCaption,
+                             const QString& format, GridColumn::Footer footer) {
+    GridColumn c = moneyColumn(field, levaCaption, format, footer);
+    c.value = [field](const DataSet& ds, int row) { return currency::listAmount(ds, row, field); };
+    c.captionOf = [title, levaCaption](const DataSet& ds) {
+        return currency::listCaption(ds, title, levaCaption);
+    };
     return c;
 }
 

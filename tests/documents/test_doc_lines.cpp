@@ -5,6 +5,7 @@
 #include <QTest>
 #include <functional>
 
+#include "core/currency.h"
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
 #include "documents/doc_lines.h"
@@ -63,6 +64,8 @@ protected:
 class DocLinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The leva of every date, as before the euro; the euro has its own tests.
+        ASSERT_TRUE(currency::saveAccount(*dm, currency::Account()));
         group = insertRow(*dm, "PL", {{"PID", 0}, {"NN", 0}, {"LVL", 1}, {"TEXT", "МЕТАЛИ"}});
         defineDocDataSet(docs);
         docs.setParam("PSKLID", 1);
@@ -132,6 +135,34 @@ TEST_F(DocLinesTest, ArticleBecomesALinePricedInLevaWithTwoDecimals) {
     }
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// The same article on the last day of the lev and the first day of the euro: its leva price,
+// then its euro price, else its leva price at the fixed rate; each to the cent.
+TEST_F(DocLinesTest, ArticleIsPricedInTheCurrencyOfTheDocumentsDate) {
+    ASSERT_TRUE(currency::saveAccount(*dm, currency::Account(QDate(2026, 1, 1))));
+    insertRow(*dm, "RATIO", {{"RDATE", today.addDays(-3)}, {"REUR", 1.95583}, {"RUSD", 1.7}});
+    const qint64 both = article({{"P1", 3.91166}, {"P2", 2.0}});
+    const qint64 levaOnly = article({{"P1", 3.91166}});
+    const qint64 dollars = article({{"P3", 1.0}});
+    const struct {
+        QDate date;
+        qint64 article;
+        double price;
+    } cases[] = {{QDate(2025, 12, 31), both, 3.91},     {QDate(2026, 1, 1), both, 2.00},
+                 {QDate(2025, 12, 31), levaOnly, 3.91}, {QDate(2026, 1, 1), levaOnly, 2.00},
+                 {QDate(2026, 1, 1), dollars, 0.87},    {QDate(2025, 12, 31), dollars, 1.70}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString("dd.MM.yyyy").toStdString());
+        docs.setParam("PLODATE", QDate(2025, 1, 1));
+        openDoc(c.date);
+        host.article = c.article;
+        prompts.confirmAnswers = {true};  // not today's document: go on
+        lines.mnuNomToDocClick();
+        ASSERT_EQ(items.rowCount(), 1);
+        EXPECT_EQ(items.value("PRC").toDouble(), c.price);
+        EXPECT_EQ(items.value("TOT").toDouble(), c.price);
+    }
 }
 
 TEST_F(DocLinesTest, RefusalsComeInTheirOrder) {

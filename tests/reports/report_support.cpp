@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include "core/currency.h"
+
 QString pdfText(const QString& file) {
     QProcess p;
     p.start("pdftotext", {"-layout", file, "-"});
@@ -20,6 +22,9 @@ void installProgram(const QString& folder, const QString& database) {
 ReportTest::ReportTest() {
     installProgram(dir.path(), db.path());
     defineDocDataSet(tblDoc);
+    // The leva of every date, as before the euro; the euro has its own tests.
+    currency::saveAccount(*dm, currency::Account());
+    dm->commitRetaining();
 }
 
 void ReportTest::openDoc(int type, int number, int site) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "core/currency.h"
 #include "core/password_hash.h"
 #include "scripted_prompter.h"
 #include "shell/form_whoami.h"
@@ -77,4 +78,32 @@ TEST_F(WhoAmITest, NewPasswordIsConfirmedAndStoredHashed) {
     f.accept();  // the unchanged hash stays as it is
     EXPECT_EQ(dm->cfgLoadStr("security", "pass1", ""), stored);
     EXPECT_EQ(dm->cfgLoadInt("main", "daysback", 0), 100);
+}
+
+TEST_F(WhoAmITest, CurrencyOfAccountFromADateOrLevaAlways) {
+    {
+        TformWhoAmI f(*dm);
+        EXPECT_EQ(f.boxEuroFrom->text(), "01.01.2026");  // the legal date when never set
+        f.boxEuroFrom->setText("");
+        f.accept();
+    }
+    EXPECT_EQ(dm->cfgLoadStr("main", "eurofrom", "x"), "");
+    EXPECT_EQ(currency::account(*dm), currency::Account());  // the seat follows at once
+    {
+        TformWhoAmI f(*dm);
+        EXPECT_EQ(f.boxEuroFrom->text(), "");
+        f.boxEuroFrom->setText("1.1.2026");  // not the date form: nothing changes
+        f.reject();
+    }
+    EXPECT_EQ(prompts.messages,
+              QStringList{"\"1.1.2026\" не е дата във вида дд.мм.гггг. Валутата на отчитане "
+                          "остава непроменена."});
+    EXPECT_EQ(dm->cfgLoadStr("main", "eurofrom", "x"), "");
+    {
+        TformWhoAmI f(*dm);
+        f.boxEuroFrom->setText(" 01.01.2026 ");
+        f.accept();
+    }
+    EXPECT_EQ(dm->cfgLoadStr("main", "eurofrom", "x"), "01.01.2026");
+    EXPECT_EQ(currency::account(*dm), currency::Account(QDate(2026, 1, 1)));
 }

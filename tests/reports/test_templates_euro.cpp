@@ -1,0 +1,95 @@
+// The documents of the demo printed on either side of the euro's first day: the leva of
+// 29.12.2025, the euro of 05.01.2026 with the leva for information, the euro alone after
+// 08.08.2026.
+
+#include <QProcess>
+
+#include "core/currency.h"
+#include "report_support.h"
+#include "reports/form_text.h"
+
+namespace {
+
+class EuroTemplateTest : public ReportTest {
+protected:
+    // Prints the document with the kind's template; the PDF's text, pages beside the build.
+    QString print(int kind, int type, int number, const QString& name) {
+        openDoc(type, number);
+        TformText host(*dm, {1, &tblDoc, &tblItem});
+        printer.printerAnswers = {true};
+        printer.printed.clear();
+        {
+            ModalScript script([](QDialog& d) {
+                static_cast<TformText&>(d).btnPrintClick();
+                return 0;
+            });
+            host.Execute(kind);
+        }
+        if (printer.printed.size() != 1) return {};
+        const QString png = QDir(ZELVANT_BUILD_DIR).filePath("report-" + name);
+        QProcess::execute("pdftoppm", {"-png", "-r", "70", printer.printed[0], png});
+        return pdfText(printer.printed[0]).simplified();
+    }
+    void expectIn(const QString& text, const QStringList& parts, bool present = true) {
+        for (const QString& p : parts)
+            EXPECT_EQ(text.contains(p), present) << p.toStdString() << "\n" << text.toStdString();
+    }
+};
+
+TEST_F(EuroTemplateTest, EachDocumentInTheCurrencyOfItsDate) {
+    ASSERT_TRUE(currency::saveAccount(*dm, currency::Account(QDate(2026, 1, 1))));
+    dm->commitRetaining();
+    const QString dual = "за информация";
+
+    // 218.57 лв. less 10 %: 196.71 лв.
+    QString text = print(100, 0, 101, "100-leva");
+    expectIn(text, {"218.57 лв.", "196.71 лв.", "сто деветдесет и шест лева и 71 ст."});
+    expectIn(text, {"EUR", dual}, false);
+
+    // 111.75 EUR less 10 %: 100.58 EUR, 196.72 лв.
+    text = print(100, 0, 102, "100-euro-dual");
+    expectIn(text, {"111.75 EUR", "100.58 EUR", "сто евро и 58 цента",
+                    "Сума за изплащане в лева за информация: 196.72 лв.", "1 EUR = 1.95583 лв."});
+
+    // The invoice of 12.01.2026: 127.48 EUR and 20 % VAT, 152.98 EUR = 299.20 лв.
+    exec("UPDATE DOC SET TAXRATE=20 WHERE DOCTYPE=1 AND DOCNUM=102");
+    text = print(222, 1, 102, "222-euro-dual");
+    expectIn(text, {"152.98 EUR", "сто петдесет и две евро и 98 цента",
+                    "Сума за плащане в лева за информация: 299.20 лв."});
+
+    exec("UPDATE DOC SET DOCDATE='2026-08-09' WHERE DOCTYPE=0 AND DOCNUM=102");
+    text = print(100, 0, 102, "100-euro");
+    expectIn(text, {"100.58 EUR", "сто евро и 58 цента"});
+    expectIn(text, {dual, "лв."}, false);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+// Every document template of a purchase and a sale of January 2026: euro, with the leva for
+// information on those that state a sum to pay; no leva sign otherwise.
+TEST_F(EuroTemplateTest, EveryTemplateInEuroWithTheLevaForInformation) {
+    ASSERT_TRUE(currency::saveAccount(*dm, currency::Account(QDate(2026, 1, 1))));
+    dm->commitRetaining();
+    exec(
+        "UPDATE DOC SET NPRO=1, DPRO=DOCDATE, NOFF=1, DOFF=DOCDATE, NWAR=1, DWAR=DOCDATE "
+        "WHERE DOCNUM=102");
+    const struct {
+        int kind, type;
+    } cases[] = {{100, 0}, {81, 0},  {98, 0},  {151, 0}, {101, 1},
+                 {82, 1},  {152, 1}, {222, 1}, {223, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString text = print(c.kind, c.type, 102, QString("%1-euro-dual").arg(c.kind));
+        expectIn(text, {"EUR"});
+        // The internal processing protocol states no sum to pay.
+        expectIn(text, {"за информация", "1 EUR = 1.95583 лв."}, c.kind != 98);
+        if (c.kind == 98) expectIn(text, {"лв."}, false);
+    }
+}
+
+TEST_F(EuroTemplateTest, SettingEmptyPrintsLevaAsBefore) {
+    const QString text = print(100, 0, 102, "100-setting-empty");
+    expectIn(text, {"111.75 лв.", "100.58 лв.", "сто лева и 58 ст."});
+    expectIn(text, {"EUR", "за информация"}, false);
+}
+
+}  // namespace
