@@ -101,17 +101,13 @@ int main(int argc, char** argv) {
         Tdm dm;  // the window opens on site 1
         if (!dm.tryOpenDatabase(g_path) || !dm.cfgSaveInt("whoami", "11", 1)) return 1;
     }
-    benchmark::RegisterBenchmark("MainWindow/Start", MainWindow_Start)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("MainWindow/ReloadTab", MainWindow_ReloadTab)
-        ->ArgName("tab")
-        ->DenseRange(0, 4)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    for (auto* b : {benchmark::RegisterBenchmark("MainWindow/ListDataSet", MainWindow_ListDataSet),
+    for (auto* b : {benchmark::RegisterBenchmark("MainWindow/Start", MainWindow_Start),
+                    benchmark::RegisterBenchmark("MainWindow/ReloadTab", MainWindow_ReloadTab)
+                        ->ArgName("tab")
+                        ->DenseRange(0, 4),
+                    benchmark::RegisterBenchmark("MainWindow/ListDataSet", MainWindow_ListDataSet),
                     benchmark::RegisterBenchmark("MainWindow/ListBare", MainWindow_ListBare)})
-        b->Unit(benchmark::kMillisecond)->UseRealTime();
+        withMinimum(b->Unit(benchmark::kMillisecond)->UseRealTime());
     RatioReporter reporter({{"MainWindow/ReloadTab/tab:0", "MainWindow/ListBare"},
                             {"MainWindow/ListDataSet", "MainWindow/ListBare"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

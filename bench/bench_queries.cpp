@@ -348,7 +348,7 @@ void Search_FullScan(benchmark::State& state) {
 
 std::vector<RatioReporter::Pair> registerAll() {
     auto ms = [](benchmark::internal::Benchmark* b) {
-        return b->Unit(benchmark::kMillisecond)->UseRealTime();
+        return withMinimum(b->Unit(benchmark::kMillisecond)->UseRealTime());
     };
     ms(benchmark::RegisterBenchmark("DocList/DataSet", DocList_DataSet));
     ms(benchmark::RegisterBenchmark("DocList/Bare", DocList_Bare));

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
-// The console report, then for each pair of benchmarks the ratio of their
-// real times: what the program runs against the fastest bare statement that
-// gives the same result.
+// Adds the statistic "min" to a benchmark run with repetitions; the ratios
+// are taken from it.
+benchmark::internal::Benchmark* withMinimum(benchmark::internal::Benchmark* b);
+
+// The console report, then for each pair of benchmarks the ratios of their
+// real and CPU times: what the program runs against the fastest bare
+// statement that gives the same result. The embedded engine works in the
+// calling thread, so on a busy machine the CPU ratio is the steadier one.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Pair {
@@ -20,6 +25,9 @@ public:
     void Finalize() override;
 
 private:
+    struct Times {
+        double real = 0, cpu = 0;  // seconds
+    };
     std::vector<Pair> pairs_;
-    std::map<std::string, double> seconds_;
+    std::map<std::string, Times> times_;
 };

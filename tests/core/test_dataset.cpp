@@ -70,6 +70,26 @@ TEST_F(DocDataSetTest, ComputedSumsFollowTheLiveLines) {
     addLine(id, -5, 0);
     docs.refreshRow();
     EXPECT_TRUE(docs.value("AVGPRC").isNull());  // no quantity: no average, no error
+
+    // The list reads the sums its own way: the same values, also for a
+    // document without lines.
+    auto sums = [&] {
+        QVariantList out;
+        for (const char* f :
+             {"SUMTOT", "SUMQTY", "AVGPRC", "SUMTOTPOZITIVE", "SUMQTYPOZITIVE", "AVGPRCPOZITIVE"})
+            out << docs.value(f);
+        return out;
+    };
+    const qint64 empty = newDoc(2);
+    docs.open();
+    for (const qint64 doc : {id, empty}) {
+        SCOPED_TRACE(doc);
+        ASSERT_TRUE(docs.locate("ID", doc));
+        const QVariantList listed = sums();
+        docs.refreshRow();
+        EXPECT_EQ(sums(), listed);
+    }
+    EXPECT_TRUE(docs.value("SUMTOT").isNull());
 }
 
 TEST_F(DocDataSetTest, EditCancelAndDeleteIsAFlag) {
