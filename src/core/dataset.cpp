@@ -5,6 +5,7 @@
 #include "core/data_module.h"
 #include "core/firebird/db_error.h"
 #include "core/firebird/statement.h"
+#include "core/prompter.h"
 
 namespace {
 const QString kKey = QStringLiteral("ID");
@@ -90,23 +91,28 @@ static void bindStatement(fb::Statement& q, const DataSet& ds, const QVector<QVa
     }
 }
 
+// The rows are read into a buffer of their own and replace the shown ones
+// only when the whole read went through: a failed reload keeps what was there.
 void DataSet::open() {
-    close();
     fb::Statement q(dm_.tr(), selectSql_);
     bindStatement(q, *this, {}, {}, params_);
     q.open();
+    QVector<QVector<QVariant>> rows;
+    while (q.fetch()) rows.append(q.row());
+
+    if (!quiet()) emit aboutToReset();
     fields_ = q.columnNames();
     dbFieldCount_ = fields_.size();
     fields_ += calcNames_;
     fieldIndex_.clear();
     for (int i = 0; i < fields_.size(); ++i) fieldIndex_.insert(fields_[i], i);
     if (!updateTable_.isEmpty()) buildWriteStatements();
-    while (q.fetch()) {
-        QVector<QVariant> row = q.row();
+    for (QVector<QVariant>& row : rows) {
         row.resize(fields_.size());
         computeCalcFields(row);
-        rows_.append(std::move(row));
     }
+    rows_ = std::move(rows);
+    original_.clear();
     current_ = rows_.isEmpty() ? -1 : 0;
     setState(State::Browse);
     if (!quiet()) {
@@ -117,6 +123,7 @@ void DataSet::open() {
 
 void DataSet::close() {
     if (state_ == State::Inactive) return;
+    if (!quiet()) emit aboutToReset();
     rows_.clear();
     original_.clear();
     current_ = -1;
@@ -126,6 +133,7 @@ void DataSet::close() {
 
 void DataSet::enableControls() {
     if (disabled_ > 0 && --disabled_ == 0) {
+        emit aboutToReset();
         emit reset();
         emit currentChanged(current_);
     }
@@ -184,6 +192,7 @@ void DataSet::append() {
     if (isEditing()) cancel();
     QVector<QVariant> row(fields_.size());
     original_ = row;
+    if (!quiet()) emit rowAboutToBeInserted(rows_.size());
     rows_.append(row);
     current_ = rows_.size() - 1;
     setState(State::Insert);
@@ -229,21 +238,50 @@ QVector<QVariant> DataSet::readRow(const QString& sql, const QVariant& id) const
 void DataSet::post() {
     if (!isEditing()) return;
     if (beforePost_) beforePost_(*this);
+    const State editing = state_;
     const bool inserting = state_ == State::Insert;
     if (inserting && !generator_.isEmpty() && hasField(kKey) && value(kKey).isNull())
         rows_[current_][fieldIndex(kKey)] = nextKey();
     if (execWrite(inserting ? insertSql_ : modifySql_) == 0 && !inserting)
         throw fb::ConcurrentChange();
     setState(State::Browse);
+    try {
+        refreshAfterWrite();
+    } catch (const fb::ConnectionLost&) {
+        // The transaction went with the connection, and the write with it:
+        // the operator's values stay for another try.
+        setState(editing);
+        throw;
+    }
     original_.clear();
-    refreshRow();
     if (!quiet()) emit rowChanged(current_);
+}
+
+// The write went through; a failed re-read does not undo it. One more try,
+// then the operator is told the row shows what was typed.
+void DataSet::refreshAfterWrite() {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            refreshRow();
+            return;
+        } catch (const fb::ConnectionLost&) {
+            throw;
+        } catch (const fb::DbError& e) {
+            if (attempt < 2) continue;
+            prompter().message(QStringLiteral("Записът е направен, но не можа да бъде прочетен "
+                                              "отново:\n%1\nПрезаредете списъка, преди да го "
+                                              "промените пак.")
+                                   .arg(e.message()));
+            return;
+        }
+    }
 }
 
 void DataSet::cancel() {
     if (!isEditing()) return;
     if (state_ == State::Insert) {
         const int removed = current_;
+        if (!quiet()) emit rowAboutToBeRemoved(removed);
         rows_.remove(removed);
         current_ = std::min(removed, int(rows_.size()) - 1);
         setState(State::Browse);
@@ -267,6 +305,7 @@ void DataSet::deleteRow() {
     original_.clear();
     if (deleted == 0) throw fb::ConcurrentChange();
     const int removed = current_;
+    if (!quiet()) emit rowAboutToBeRemoved(removed);
     rows_.remove(removed);
     current_ = std::min(removed, int(rows_.size()) - 1);
     if (!quiet()) {

@@ -55,7 +55,7 @@ public:
     void setParam(const QString& name, const QVariant& value) { params_[name.toUpper()] = value; }
     QVariant param(const QString& name) const { return params_.value(name.toUpper()); }
 
-    void open();
+    void open();  // a failed read keeps the rows shown before
     void close();
     bool isActive() const { return state_ != State::Inactive; }
     State state() const { return state_; }
@@ -76,9 +76,11 @@ public:
     QVariant valueAt(int row, const QString& field) const;
     void setValue(const QString& field, const QVariant& value);  // needs edit or insert state
 
-    void append();      // a new row at the end, in insert state
-    void edit();        // browse -> edit; nothing in edit or insert
-    void post();        // sends the insert or update, then re-reads the row
+    void append();  // a new row at the end, in insert state
+    void edit();    // browse -> edit; nothing in edit or insert
+    // Sends the insert or update, then re-reads the row. A write that went
+    // through stays done when the re-read fails (the operator is told).
+    void post();
     void cancel();      // drops the edit; a new row disappears
     void deleteRow();   // runs the delete statement for the current row
     void refreshRow();  // re-reads the current row by its ID
@@ -89,10 +91,15 @@ public:
     bool controlsDisabled() const { return disabled_ > 0; }
 
 signals:
+    // Each change of the rows is announced before it happens and reported
+    // after it, as models must tell their views.
+    void aboutToReset();
     void reset();  // opened, closed or re-enabled: views rebuild
     void currentChanged(int row);
     void rowChanged(int row);  // values of a row changed
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void stateChanged(DataSet::State state);
     void fieldChanged(const QString& field);  // a value of the current row was set
@@ -102,6 +109,7 @@ private:
     void computeCalcFields(QVector<QVariant>& row) const;
     QVector<QVariant> readRow(const QString& sql, const QVariant& id) const;
     qint64 execWrite(const QString& sql);
+    void refreshAfterWrite();
     QVariant nextKey();
     void buildWriteStatements();
     bool quiet() const { return disabled_ > 0; }

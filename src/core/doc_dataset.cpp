@@ -3,7 +3,10 @@
 #include <QStringList>
 
 #include "core/currency.h"
+#include "core/data_module.h"
 #include "core/dataset.h"
+#include "core/firebird/db_error.h"
+#include "core/firebird/statement.h"
 
 namespace {
 
@@ -129,4 +132,15 @@ void defineItemSumDataSet(DataSet& ds, const QList<qint64>& docIds) {
 
 bool isItemSumDataSet(const DataSet& ds) {
     return ds.param("PSUMMED").toBool();
+}
+
+bool lockDocForNewLine(Tdm& dm, qint64 docId) {
+    fb::Statement q(dm.tr(), "SELECT DOCVOID, ANUL, FPRINTED FROM DOC WHERE ID=? WITH LOCK");
+    q.bindAll({docId});
+    q.open();
+    if (!q.fetch() || q.value(0).toInt() == 1 || q.value(1).toInt() == 1)
+        throw fb::DbError(
+            QStringLiteral("Документът е изтрит или анулиран (може би от друго "
+                           "работно място): към него не се добавят редове."));
+    return q.value(2).toInt() != 0;
 }

@@ -6,6 +6,8 @@
 #include "core/currency.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
+#include "core/display_format.h"
+#include "core/doc_dataset.h"
 #include "core/firebird/db_error.h"
 #include "core/prompter.h"
 #include "core/unit_of_work.h"
@@ -57,7 +59,7 @@ void DocLines::mnuNomToDocClick() {
 bool DocLines::addArticleToDoc(qint64 articleId) {
     const int doc = host_.currentDocId();
     if (!documentTab(host_.activeTab()) || doc == 0 || articleId == 0) return false;
-    if (dm_.GetQueryResult("SELECT FPRINTED FROM DOC WHERE ID=?", false, {doc}).toInt() != 0) {
+    if (lockDocForNewLine(dm_, doc)) {
         prompter().message(
             "Този документ е вече отпечатан. Използвайте функцията \"Отключи\" за да го "
             "променяте");

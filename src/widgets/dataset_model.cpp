@@ -7,9 +7,14 @@
 DataSetModel::DataSetModel(DataSet* ds, QVector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), ds_(ds), columns_(std::move(columns)) {
     rows_ = ds_->rowCount();
+    connect(ds_, &DataSet::aboutToReset, this, &DataSetModel::beginResetModel);
     connect(ds_, &DataSet::reset, this, &DataSetModel::onReset);
     connect(ds_, &DataSet::rowChanged, this, &DataSetModel::onRowChanged);
+    connect(ds_, &DataSet::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
     connect(ds_, &DataSet::rowInserted, this, &DataSetModel::onRowInserted);
+    connect(ds_, &DataSet::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     connect(ds_, &DataSet::rowRemoved, this, &DataSetModel::onRowRemoved);
     connect(ds_, &QObject::destroyed, this, [this] {
         beginResetModel();
@@ -130,7 +135,6 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
 }
 
 void DataSetModel::onReset() {
-    beginResetModel();
     rows_ = ds_ ? ds_->rowCount() : 0;
     endResetModel();
 }
@@ -140,14 +144,12 @@ void DataSetModel::onRowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
 }
 
-void DataSetModel::onRowInserted(int row) {
-    beginInsertRows(QModelIndex(), row, row);
+void DataSetModel::onRowInserted(int) {
     ++rows_;
     endInsertRows();
 }
 
-void DataSetModel::onRowRemoved(int row) {
-    beginRemoveRows(QModelIndex(), row, row);
+void DataSetModel::onRowRemoved(int) {
     --rows_;
     endRemoveRows();
 }

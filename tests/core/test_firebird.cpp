@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <cmath>
+#include <limits>
 
 #include "core/firebird/db_error.h"
 #include "core/firebird/statement.h"
@@ -79,10 +81,56 @@ TEST_F(FirebirdTest, ErrorsCarryTheServerMessage) {
     }
 }
 
-TEST_F(FirebirdTest, TextTooLongForColumnIsRefusedNotCut) {
-    fb::Statement q(dm->tr(), "INSERT INTO SKL (ID, NAM) VALUES (?, ?)");
-    q.bindAll({99, QString(40, 'x')});
-    EXPECT_THROW(q.execute(), fb::DbError);
+TEST_F(FirebirdTest, ValuesThatCannotArriveWholeAreRefusedBeforeSending) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* sql;
+        QVariantList values;
+        const char* refusal;  // empty: accepted
+    } cases[] = {
+        {"INSERT INTO SKL (ID, NAM) VALUES (1, :NAM)", {QString(32, 'x')}, ""},
+        {"INSERT INTO SKL (ID, NAM) VALUES (2, :NAM)",
+         {QString(33, 'x')},
+         "Текстът в поле „NAM“ е дълъг 33 знака, а полето побира най-много 32."},
+        {"INSERT INTO SKL (ID, NAM) VALUES (3, ?)",
+         {QString(33, 'x')},
+         "Текстът в поле № 1 е дълъг 33 знака"},
+        // VARCHAR carries a 16-bit length: 65 536 characters must not wrap to 0.
+        {"SELECT 1 FROM RDB$DATABASE WHERE CAST(? AS INTEGER) = 1",
+         {QString(65536, '1')},
+         "побира най-много 32765"},
+        {"SELECT 1 FROM RDB$DATABASE WHERE CHAR_LENGTH(CAST(? AS VARCHAR(32765))) > 0",
+         {QString(32765, 'x')},
+         ""},
+        {"INSERT INTO KK (SKLID, DOCTYPE, PAYSUM) VALUES (1, 0, :PAYSUM)",
+         {nan},
+         "Полето „PAYSUM“ не съдържа допустимо число."},
+        {"INSERT INTO KK (SKLID, DOCTYPE, PAYSUM) VALUES (1, 0, :PAYSUM)", {-inf}, "PAYSUM"},
+        {"INSERT INTO KK (SKLID, DOCTYPE, PAYSUM) VALUES (1, 0, :PAYSUM)", {1e308}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        fb::Statement q(dm->tr(), c.sql);
+        q.bindAll(c.values);
+        if (!*c.refusal) {
+            EXPECT_NO_THROW(q.isSelect() ? q.open() : q.execute());
+            continue;
+        }
+        try {
+            q.isSelect() ? q.open() : q.execute();
+            ADD_FAILURE() << "accepted";
+        } catch (const fb::ValueRefused& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.what();
+        }
+    }
+    EXPECT_EQ(dm->GetQueryResult("SELECT COUNT(*) FROM SKL WHERE ID > 1", false).toInt(), 0);
+    EXPECT_EQ(dm->GetQueryResult("SELECT COUNT(*) FROM KK", false).toInt(), 1);
+}
+
+TEST_F(FirebirdTest, BindingAnUnknownNameIsAnError) {
+    fb::Statement q(dm->tr(), "SELECT 1 FROM DOC WHERE ID=:ID OR SKLID=:ID");
+    EXPECT_NO_THROW(q.bind("id", 1));
+    EXPECT_THROW(q.bind("DOCID", 1), fb::DbError);
 }
 
 TEST_F(FirebirdTest, KeysOfSimultaneousInsertsAreEachSeatsOwn) {
@@ -110,7 +158,10 @@ TEST_F(FirebirdTest, LockConflictFailsAtOnceWithAClearError) {
         theirs.execute();
         FAIL() << "no conflict";
     } catch (const fb::DbError& e) {
-        EXPECT_TRUE(e.message().contains("conflict", Qt::CaseInsensitive)) << e.what();
+        EXPECT_TRUE(e.isLockConflict());
+        EXPECT_EQ(e.message(),
+                  "Записът се променя в момента от друго работно място. Опитайте отново след "
+                  "малко.");
     }
 }
 

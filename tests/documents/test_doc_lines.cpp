@@ -8,6 +8,7 @@
 #include "core/currency.h"
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
+#include "core/firebird/db_error.h"
 #include "documents/doc_lines.h"
 #include "documents/form_item.h"
 #include "driven_dialog.h"
@@ -302,4 +303,38 @@ TEST_F(DocLinesTest, ARefusedSaveOfTheEditorTakesTheNewLineBack) {
     EXPECT_EQ(dm->GetQueryResult("SELECT COUNT(*) FROM ITEM WHERE DOCID=?", false, {doc}).toInt(),
               0);
     EXPECT_TRUE(items.isEmpty());
+}
+
+TEST_F(DocLinesTest, NoLineOnADocumentAnotherSeatDeletedOrAnnulled) {
+    auto other = db.connect();
+    host.article = article({{"P1", 1.0}});
+    const QString refused =
+        "Документът е изтрит или анулиран (може би от друго работно място): към него не се "
+        "добавят редове.";
+    for (const char* change : {"DOCVOID=1", "ANUL=1"}) {
+        prompts.messages.clear();
+        const qint64 doc = openDoc(today);  // still live in this seat's list
+        other->run(QStringLiteral("UPDATE DOC SET %1 WHERE ID=?").arg(change), {doc});
+        other->commitRetaining();
+        lines.mnuNomToDocClick();
+        EXPECT_EQ(prompts.messages, QStringList{refused}) << change;
+        EXPECT_EQ(
+            dm->GetQueryResult("SELECT COUNT(*) FROM ITEM WHERE DOCID=?", true, {doc}).toInt(), 0);
+    }
+
+    // While this seat's line editor is open, the other seat cannot delete the document.
+    const qint64 doc = openDoc(today);
+    const QString edited = "SELECT EDITED FROM DOC WHERE ID=?";
+    const QVariant before = dm->GetQueryResult(edited, true, {doc});
+    host.editor = [&](DataSet&) {
+        EXPECT_THROW(other->run("UPDATE DOC SET DOCVOID=1 WHERE ID=?", {doc}), fb::DbError);
+        return true;
+    };
+    lines.mnuNomToDocClick();
+    EXPECT_EQ(dm->GetQueryResult("SELECT COUNT(*) FROM ITEM WHERE DOCID=? AND VOID=0", true, {doc})
+                  .toInt(),
+              1);
+    EXPECT_EQ(dm->GetQueryResult("SELECT DOCVOID FROM DOC WHERE ID=?", true, {doc}).toInt(), 0);
+    // The lock is no change: seats that loaded the document may still save it.
+    EXPECT_EQ(dm->GetQueryResult(edited, true, {doc}), before);
 }

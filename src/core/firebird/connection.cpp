@@ -70,6 +70,12 @@ void rethrow(const FbException& e) {
     const QVector<long> codes = errorCodes(vector);
     const QString text = decodeMessage(buf).trimmed();
     if (isConnectionGone(codes)) throw ConnectionLost(text, codes);
+    // The no-wait transaction met another seat's uncommitted change.
+    for (long code : {isc_lock_conflict, isc_update_conflict, isc_deadlock})
+        if (codes.contains(code))
+            throw DbError(QStringLiteral("Записът се променя в момента от друго работно място. "
+                                         "Опитайте отново след малко."),
+                          codes);
     throw DbError(exceptionText(vector, text), codes);
 }
 
