@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/display_format.h"
 
@@ -30,26 +31,6 @@ const QColor kGroupRow(0xe2, 0xe2, 0xe2);
 const QColor kFilterActive(0x30, 0x60, 0xc0);
 constexpr int kPreviewIndent = 16;
 }  // namespace
-
-int compareValues(const QVariant& a, const QVariant& b) {
-    const bool aNull = !a.isValid() || a.isNull();
-    const bool bNull = !b.isValid() || b.isNull();
-    if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    if (isNumeric(a) && isNumeric(b)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const int ta = a.metaType().id(), tb = b.metaType().id();
-    if (ta == tb && ta == QMetaType::QDate) return a.toDate() < b.toDate() ? -1 : (a == b ? 0 : 1);
-    if (ta == tb && ta == QMetaType::QTime) return a.toTime() < b.toTime() ? -1 : (a == b ? 0 : 1);
-    if ((ta == QMetaType::QDate || ta == QMetaType::QDateTime) &&
-        (tb == QMetaType::QDate || tb == QMetaType::QDateTime)) {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const int c = QString::localeAwareCompare(a.toString(), b.toString());
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
 
 namespace cellbutton {
 
@@ -117,266 +98,6 @@ void FooterBar::paintEvent(QPaintEvent*) {
 }
 
 // ---------------------------------------------------------------------------
-// The rows as shown: the data set's rows that pass the filters, in the
-// chosen order, with a header and a footer row around every group.
-
-class GridRowsModel : public QAbstractItemModel {
-public:
-    enum Kind { Data, GroupHeader, GroupFooter };
-    static constexpr int KindRole = Qt::UserRole + 100;
-
-    struct Entry {
-        Kind kind;
-        int row;  // the DataSet row of a data entry
-        int group;
-        bool operator==(const Entry&) const = default;
-    };
-    struct Group {
-        QString key;  // the grouping column's text
-        QVariant value;
-        QVector<int> rows;
-        int headerRow = -1, footerRow = -1;
-    };
-
-    explicit GridRowsModel(DataSetModel* src, QObject* parent)
-        : QAbstractItemModel(parent), src_(src) {
-        connect(src, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-        connect(src, &QAbstractItemModel::modelReset, this, [this] {
-            rebuild();
-            endResetModel();
-        });
-        connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { beginChange(); });
-        connect(src, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) {
-                    const int n = last - first + 1;
-                    endChange([=](int r) { return r >= first ? r + n : r; });
-                });
-        connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { beginChange(); });
-        connect(src, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex&, int first, int last) {
-                    const int n = last - first + 1;
-                    endChange([=](int r) { return r < first ? r : (r > last ? r - n : -1); });
-                });
-        connect(src, &QAbstractItemModel::dataChanged, this, &GridRowsModel::onDataChanged);
-        rebuild();
-    }
-
-    // The text of a group footer cell from the rows of the group.
-    std::function<QString(int column, const QVector<int>& rows)> footerText;
-
-    const QHash<int, QString>& filters() const { return filters_; }
-    void setFilter(int column, std::optional<QString> text) {
-        if (text ? filters_.value(column, QString()) == *text && filters_.contains(column)
-                 : !filters_.contains(column))
-            return;
-        change([&] {
-            if (text)
-                filters_.insert(column, *text);
-            else
-                filters_.remove(column);
-        });
-    }
-    void clearFilters() {
-        if (!filters_.isEmpty()) change([&] { filters_.clear(); });
-    }
-    void setGroupColumn(int column) {
-        if (column != groupColumn_) change([&] { groupColumn_ = column; });
-    }
-    int groupColumn() const { return groupColumn_; }
-    void sort(int column, Qt::SortOrder order) override {
-        if (column == sortColumn_ && order == sortOrder_) return;
-        change([&] {
-            sortColumn_ = column;
-            sortOrder_ = order;
-        });
-    }
-
-    Kind kind(int viewRow) const { return entries_.value(viewRow, {Data, -1, -1}).kind; }
-    int dataSetRow(int viewRow) const {
-        if (viewRow < 0 || viewRow >= entries_.size()) return -1;
-        return entries_[viewRow].kind == Data ? entries_[viewRow].row : -1;
-    }
-    int viewRow(int row) const { return viewOf_.value(row, -1); }
-    const QVector<int>& shown() const { return shown_; }
-
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
-        if (parent.isValid() || row < 0 || row >= entries_.size() || column < 0 ||
-            column >= src_->columnCount())
-            return {};
-        return createIndex(row, column);
-    }
-    QModelIndex parent(const QModelIndex&) const override { return {}; }
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : entries_.size();
-    }
-    int columnCount(const QModelIndex& = {}) const override { return src_->columnCount(); }
-    bool hasChildren(const QModelIndex& parent = {}) const override {
-        return !parent.isValid() && !entries_.isEmpty();
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        return src_->headerData(section, o, role);
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid()) return Qt::NoItemFlags;
-        const Entry& e = entries_[index.row()];
-        if (e.kind == Data) return src_->flags(src_->index(e.row, index.column()));
-        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= entries_.size()) return {};
-        const Entry& e = entries_[index.row()];
-        if (role == KindRole) return int(e.kind);
-        if (e.kind == Data) return src_->data(src_->index(e.row, index.column()), role);
-        const Group& g = groups_[e.group];
-        if (e.kind == GroupHeader) {
-            if (role == Qt::DisplayRole)
-                return src_->column(groupColumn_).caption + ": " +
-                       (g.key.isEmpty() ? GridView::kBlankValue : g.key);
-            return {};
-        }
-        if (role == Qt::DisplayRole && footerText) return footerText(index.column(), g.rows);
-        if (role == Qt::TextAlignmentRole) {
-            const Qt::Alignment a = src_->column(index.column()).alignment;
-            return int(a ? a : (Qt::AlignRight | Qt::AlignVCenter));
-        }
-        return {};
-    }
-
-private:
-    bool active() const { return !filters_.isEmpty() || sortColumn_ >= 0 || groupColumn_ >= 0; }
-
-    void build(QVector<Entry>& entries, QVector<Group>& groups) const {
-        QVector<int> rows;
-        for (int r = 0; r < src_->rowCount(); ++r) {
-            bool pass = true;
-            for (auto it = filters_.begin(); pass && it != filters_.end(); ++it)
-                pass = src_->filterText(r, it.key()) == it.value();
-            if (pass) rows << r;
-        }
-        if (sortColumn_ >= 0) {
-            std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) {
-                const int c =
-                    compareValues(src_->value(a, sortColumn_), src_->value(b, sortColumn_));
-                return sortOrder_ == Qt::AscendingOrder ? c < 0 : c > 0;
-            });
-        }
-        entries.clear();
-        groups.clear();
-        if (groupColumn_ < 0) {
-            for (int r : rows) entries << Entry{Data, r, -1};
-            return;
-        }
-        QHash<QString, int> byKey;
-        for (int r : rows) {
-            const QString key = src_->text(r, groupColumn_);
-            auto it = byKey.find(key);
-            if (it == byKey.end()) {
-                it = byKey.insert(key, groups.size());
-                groups << Group{key, src_->value(r, groupColumn_), {}};
-            }
-            groups[*it].rows << r;
-        }
-        std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-            return compareValues(a.value, b.value) < 0;
-        });
-        for (int g = 0; g < groups.size(); ++g) {
-            groups[g].headerRow = entries.size();
-            entries << Entry{GroupHeader, -1, g};
-            for (int r : groups[g].rows) entries << Entry{Data, r, g};
-            groups[g].footerRow = entries.size();
-            entries << Entry{GroupFooter, -1, g};
-        }
-    }
-
-    void rebuild() {
-        build(entries_, groups_);
-        viewOf_ = QVector<int>(src_->rowCount(), -1);
-        shown_.clear();
-        groupOf_.clear();
-        for (int i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].kind != Data) continue;
-            if (entries_[i].row < viewOf_.size()) viewOf_[entries_[i].row] = i;
-            shown_ << entries_[i].row;
-        }
-        for (int g = 0; g < groups_.size(); ++g) groupOf_.insert(groups_[g].key, g);
-    }
-
-    // A change of the row layout that keeps selection and focus on the same
-    // rows: persistent indexes are remembered by DataSet row or group.
-    struct Saved {
-        Kind kind;
-        int row;
-        QString group;
-        int column;
-    };
-    void beginChange() {
-        emit layoutAboutToBeChanged();
-        savedIndexes_ = persistentIndexList();
-        saved_.clear();
-        for (const QModelIndex& i : savedIndexes_) {
-            const Entry e = entries_.value(i.row(), {Data, -1, -1});
-            saved_ << Saved{e.kind, e.row, e.group >= 0 ? groups_[e.group].key : QString(),
-                            i.column()};
-        }
-    }
-    void endChange(const std::function<int(int)>& shift) {
-        rebuild();
-        QModelIndexList to;
-        for (const Saved& s : saved_) {
-            int vr = -1;
-            if (s.kind == Data) {
-                const int r = s.row >= 0 ? shift(s.row) : -1;
-                vr = r >= 0 ? viewRow(r) : -1;
-            } else if (groupOf_.contains(s.group)) {
-                const Group& g = groups_[groupOf_.value(s.group)];
-                vr = s.kind == GroupHeader ? g.headerRow : g.footerRow;
-            }
-            to << (vr >= 0 ? index(vr, s.column) : QModelIndex());
-        }
-        changePersistentIndexList(savedIndexes_, to);
-        savedIndexes_.clear();
-        saved_.clear();
-        emit layoutChanged();
-    }
-    template <typename F>
-    void change(F&& f) {
-        beginChange();
-        f();
-        endChange([](int r) { return r; });
-    }
-
-    void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-        if (entries_.isEmpty()) return;
-        if (!active()) {
-            emit dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
-            return;
-        }
-        QVector<Entry> entries;
-        QVector<Group> groups;
-        build(entries, groups);
-        bool same = entries == entries_ && groups.size() == groups_.size();
-        for (int g = 0; same && g < groups.size(); ++g) same = groups[g].key == groups_[g].key;
-        if (same)
-            emit dataChanged(index(0, 0), index(entries_.size() - 1, columnCount() - 1));
-        else
-            change([] {});
-    }
-
-    DataSetModel* src_;
-    QHash<int, QString> filters_;
-    int sortColumn_ = -1;
-    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-    int groupColumn_ = -1;
-    QVector<Entry> entries_;
-    QVector<Group> groups_;
-    QHash<QString, int> groupOf_;
-    QVector<int> viewOf_;
-    QVector<int> shown_;
-    QModelIndexList savedIndexes_;
-    QVector<Saved> saved_;
-};
-
-// ---------------------------------------------------------------------------
 
 class GridTreeView : public CellButtonView {
 public:
@@ -384,7 +105,7 @@ public:
 
     QRect buttonRect(const QModelIndex& index) const override {
         if (!index.isValid() || !grid_->model_ ||
-            index.data(GridRowsModel::KindRole).toInt() != GridRowsModel::Data)
+            index.data(GridGroupModel::KindRole).toInt() != GridGroupModel::Data)
             return {};
         const GridColumn& col = grid_->model_->column(index.column());
         if (!col.onButton) return {};
@@ -406,10 +127,10 @@ protected:
 
     void drawRow(QPainter* p, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override {
-        const int kind = index.data(GridRowsModel::KindRole).toInt();
+        const int kind = index.data(GridGroupModel::KindRole).toInt();
         const QHeaderView* h = header();
         const QRect row(-h->offset(), option.rect.top(), h->length(), option.rect.height());
-        if (kind == GridRowsModel::Data) {
+        if (kind == GridGroupModel::Data) {
             QTreeView::drawRow(p, option, index);
             drawPreview(p, row, index);
             drawGridLines(p, row);
@@ -420,7 +141,7 @@ protected:
         p->setPen(kGridLine);
         p->drawLine(row.bottomLeft(), row.bottomRight());
         p->setPen(palette().color(QPalette::Text));
-        if (kind == GridRowsModel::GroupHeader) {
+        if (kind == GridGroupModel::GroupHeader) {
             QFont f = font();
             f.setBold(true);
             p->setFont(f);
@@ -518,7 +239,7 @@ public:
     explicit GridDelegate(GridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        const bool data = index.data(GridRowsModel::KindRole).toInt() == GridRowsModel::Data;
+        const bool data = index.data(GridGroupModel::KindRole).toInt() == GridGroupModel::Data;
         return QSize(40, grid_->lineHeight() + (data ? grid_->previewHeight() : 0));
     }
 
@@ -600,7 +321,7 @@ protected:
         p->restore();
         if (!hasButton(logical)) return;
         const QRect b = buttonIn(rect);
-        const bool active = grid_->rows_ && grid_->rows_->filters().contains(logical);
+        const bool active = grid_->filter_ && grid_->filter_->filters().contains(logical);
         p->save();
         p->fillRect(b, active ? kFilterActive : palette().color(QPalette::Button));
         p->setPen(palette().color(QPalette::Mid));
@@ -663,7 +384,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
             const GridColumn& col = model_->column(column);
             if (col.footer == GridColumn::Footer::None && !footerFns_.contains(col.field.toUpper()))
                 return std::nullopt;
-            return footerCell(column, footerRows());
+            return cachedFooterCell(column);
         },
         [this](int column) -> Qt::Alignment {
             const Qt::Alignment a = model_->column(column).alignment;
@@ -694,48 +415,73 @@ GridView::~GridView() {
     // The view outlives this object's members while QWidget deletes the children.
     for (const auto& c : dsConnections_) disconnect(c);
     if (view_->selectionModel()) disconnect(view_->selectionModel(), nullptr, this, nullptr);
-    if (rows_) disconnect(rows_, nullptr, this, nullptr);
+    if (view_->model()) disconnect(view_->model(), nullptr, this, nullptr);
     view_->setModel(nullptr);
 }
 
 void GridView::setDataSet(DataSet* ds, QVector<GridColumn> columns) {
     for (const auto& c : dsConnections_) disconnect(c);
     dsConnections_.clear();
+    if (view_->model()) disconnect(view_->model(), nullptr, this, nullptr);
     view_->setModel(nullptr);
-    delete rows_;
+    delete groups_;
+    groups_ = nullptr;
+    delete filter_;
     delete model_;
 
     model_ = new DataSetModel(ds, std::move(columns), this);
     if (strikeOut_) model_->setStrikeOut(strikeOut_);
     if (textColor_) model_->setTextColor(textColor_);
-    rows_ = new GridRowsModel(model_, this);
-    rows_->footerText = [this](int column, const QVector<int>& rows) {
-        return model_->column(column).footer == GridColumn::Footer::Sum ? footerCell(column, rows)
-                                                                        : QString();
-    };
-    rows_->setGroupColumn(columnIndex(groupField_));
-    view_->setModel(rows_);
-    if (sortingAllowed_) setSortingAllowed(true);
-
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        lastSelected_ = selectedCount();
-        updateFooter();
-        emit selectionChanged();
-    });
-    // A reset drops the selection without a word; those who follow it must hear.
-    connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
-        updateFooter();
-        if (lastSelected_ == 0) return;
-        lastSelected_ = 0;
-        emit selectionChanged();
-    });
-    connect(rows_, &QAbstractItemModel::layoutChanged, this, &GridView::afterLayout);
-    connect(rows_, &QAbstractItemModel::dataChanged, this, &GridView::updateFooter);
+    filter_ = new GridFilterModel(model_, this);
+    filter_->setGroupColumn(columnIndex(groupField_));
+    attachRows();
     dsConnections_ << connect(ds, &DataSet::currentChanged, this, &GridView::syncFromDataSet);
 
     applyColumns();
     updateFooter();
     syncFromDataSet(ds->currentRow());
+}
+
+// The view shows the filter model, or the group rows over it when grouped.
+void GridView::attachRows() {
+    const bool grouped = filter_->groupColumn() >= 0;
+    if (grouped && !groups_) {
+        groups_ = new GridGroupModel(filter_, this);
+        groups_->footerText = [this](int column, const QVector<int>& rows) {
+            return model_->column(column).footer == GridColumn::Footer::Sum
+                       ? footerCell(column, rows)
+                       : QString();
+        };
+    }
+    QAbstractItemModel* rows = grouped ? static_cast<QAbstractItemModel*>(groups_) : filter_;
+    if (view_->model() == rows) return;
+    if (view_->model()) disconnect(view_->model(), nullptr, this, nullptr);
+    if (view_->selectionModel()) disconnect(view_->selectionModel(), nullptr, this, nullptr);
+    view_->setModel(rows);
+    if (!grouped) {
+        delete groups_;
+        groups_ = nullptr;
+    }
+    if (sortingAllowed_) setSortingAllowed(true);
+
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int selected = selectedCount();
+        // One row selected or none: the footers cover every row shown, as before.
+        if (selected > 1 || lastSelected_ > 1) updateFooter();
+        lastSelected_ = selected;
+        emit selectionChanged();
+    });
+    // A reset drops the selection without a word; those who follow it must hear.
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] {
+        updateFooter();
+        if (lastSelected_ == 0) return;
+        lastSelected_ = 0;
+        emit selectionChanged();
+    });
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &GridView::afterLayout);
+    for (auto moved : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(rows, moved, this, &GridView::afterLayout);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &GridView::updateFooter);
 }
 
 void GridView::setEmptyText(const QString& text) {
@@ -801,11 +547,11 @@ int GridView::previewHeight() const {
 // --- selection and focus ---------------------------------------------------
 
 QList<int> GridView::selectedRows() const {
-    if (!rows_) return {};
+    if (!filter_) return {};
     QSet<int> rows;
     for (const QItemSelectionRange& range : view_->selectionModel()->selection()) {
         for (int vr = range.top(); vr <= range.bottom(); ++vr) {
-            const int r = rows_->dataSetRow(vr);
+            const int r = dataSetRow(vr);
             if (r >= 0) rows.insert(r);
         }
     }
@@ -825,7 +571,7 @@ void GridView::clearSelection() {
 void GridView::selectRow(int row) {
     const int vr = viewRow(row);
     if (vr < 0) return;
-    view_->selectionModel()->select(rows_->index(vr, 0),
+    view_->selectionModel()->select(view_->model()->index(vr, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
@@ -835,30 +581,36 @@ int GridView::focusedRow() const {
 }
 
 void GridView::focusLastRow() {
-    if (!rows_ || rows_->shown().isEmpty()) return;
-    const QModelIndex index = rows_->index(viewRow(rows_->shown().last()), firstVisibleColumn());
+    if (!filter_ || filter_->rowCount() == 0) return;
+    const int last = filter_->rowCount() - 1;
+    const QModelIndex index =
+        view_->model()->index(groups_ ? groups_->viewRow(last) : last, firstVisibleColumn());
     view_->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view_->scrollTo(index);
 }
 
 void GridView::syncFromDataSet(int row) {
-    if (syncing_ || !rows_) return;
+    if (syncing_ || !filter_) return;
     const int vr = viewRow(row);
     if (vr < 0) return;
     const QModelIndex current = view_->currentIndex();
     if (current.isValid() && current.row() == vr) return;
     const QScopedValueRollback guard(syncing_, true);
-    const QModelIndex index = rows_->index(vr, firstVisibleColumn());
+    const QModelIndex index = view_->model()->index(vr, firstVisibleColumn());
     view_->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view_->scrollTo(index);
 }
 
 void GridView::onViewCurrentChanged() {
-    updateFooter();
+    footer_->update();  // footers the caller computes may follow the current row
     DataSet* ds = dataSet();
     if (syncing_ || !ds) return;
+    if (filter_->sourceChanging()) {
+        focusMovedByData_ = true;  // put back once the change is through
+        return;
+    }
     const int row = focusedRow();
     if (row < 0 || ds->currentRow() == row) return;
     const QScopedValueRollback guard(syncing_, true);
@@ -868,25 +620,32 @@ void GridView::onViewCurrentChanged() {
 void GridView::afterLayout() {
     updateFooter();
     view_->header()->viewport()->update();
-    // The focused row came back into view (or left it): focus the data set's
-    // current row again, keeping what the operator selected.
-    if (view_->currentIndex().isValid() || !dataSet()) return;
-    const int vr = viewRow(dataSet()->currentRow());
-    if (vr < 0) return;
+    // The focus goes back to the data set's current row when the change took
+    // it away (none when that row is hidden now) or it came back into view,
+    // keeping what the operator selected.
+    DataSet* ds = dataSet();
+    const bool moved = std::exchange(focusMovedByData_, false);
+    if (!ds || (!moved && view_->currentIndex().isValid())) return;
+    if (focusedRow() == ds->currentRow()) return;
+    const int vr = viewRow(ds->currentRow());
+    if (vr < 0 && !moved) return;
     const QScopedValueRollback guard(syncing_, true);
     const bool none = !view_->selectionModel()->hasSelection();
     view_->selectionModel()->setCurrentIndex(
-        rows_->index(vr, firstVisibleColumn()),
-        none ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-             : QItemSelectionModel::NoUpdate);
+        vr < 0 ? QModelIndex() : view_->model()->index(vr, firstVisibleColumn()),
+        none && vr >= 0 ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                        : QItemSelectionModel::NoUpdate);
 }
 
 // --- footer ----------------------------------------------------------------
 
 QVector<int> GridView::footerRows() const {
-    if (!rows_) return {};
+    if (!filter_) return {};
     const QList<int> selected = selectedRows();
-    return selected.size() > 1 ? QVector<int>(selected.begin(), selected.end()) : rows_->shown();
+    if (selected.size() > 1) return QVector<int>(selected.begin(), selected.end());
+    QVector<int> shown(filter_->rowCount());
+    for (int r = 0; r < shown.size(); ++r) shown[r] = filter_->dataSetRow(r);
+    return shown;
 }
 
 QString GridView::footerCell(int column, const QVector<int>& rows) const {
@@ -905,10 +664,20 @@ QString GridView::footerCell(int column, const QVector<int>& rows) const {
     return displayText(sum, format);
 }
 
+// Sums and counts are computed once after each change of the rows or of a
+// selection of several; the caller's own footers are asked at every paint.
+QString GridView::cachedFooterCell(int column) const {
+    if (footerFns_.contains(model_->column(column).field.toUpper())) return footerCell(column, {});
+    auto it = footerCache_.find(column);
+    if (it != footerCache_.end()) return *it;
+    if (!footerRows_) footerRows_ = footerRows();
+    return *footerCache_.insert(column, footerCell(column, *footerRows_));
+}
+
 QString GridView::footerText(const QString& field) const {
     const int c = columnIndex(field);
     if (c < 0) return footerFns_.contains(field.toUpper()) ? footerFns_[field.toUpper()]() : "";
-    return footerCell(c, footerRows());
+    return cachedFooterCell(c);
 }
 
 void GridView::setFooterText(const QString& field, std::function<QString()> fn) {
@@ -921,6 +690,8 @@ void GridView::setFooterText(const QString& field, std::function<QString()> fn) 
 }
 
 void GridView::updateFooter() {
+    footerCache_.clear();
+    footerRows_.reset();
     footer_->update();
 }
 
@@ -959,29 +730,29 @@ void GridView::setFilterValue(const QString& field, const QString& text) {
     const int c = columnIndex(field);
     if (c < 0) return;
     if (text.isEmpty() || text == kAllValues)
-        rows_->setFilter(c, std::nullopt);
+        filter_->setFilter(c, std::nullopt);
     else
-        rows_->setFilter(c, text == kBlankValue ? QString("") : text);
+        filter_->setFilter(c, text == kBlankValue ? QString("") : text);
     view_->header()->viewport()->update();
     emit filterChanged();
 }
 
 QString GridView::filterValue(const QString& field) const {
     const int c = columnIndex(field);
-    if (c < 0 || !rows_->filters().contains(c)) return QString();
-    const QString text = rows_->filters().value(c);
+    if (c < 0 || !filter_->filters().contains(c)) return QString();
+    const QString text = filter_->filters().value(c);
     return text.isEmpty() ? kBlankValue : text;
 }
 
 void GridView::clearFilters() {
-    if (!rows_ || rows_->filters().isEmpty()) return;
-    rows_->clearFilters();
+    if (!filter_ || filter_->filters().isEmpty()) return;
+    filter_->clearFilters();
     view_->header()->viewport()->update();
     emit filterChanged();
 }
 
 bool GridView::hasActiveFilter() const {
-    return rows_ && !rows_->filters().isEmpty();
+    return filter_ && !filter_->filters().isEmpty();
 }
 
 void GridView::setFilteringAllowed(bool allowed) {
@@ -1029,7 +800,9 @@ void GridView::setTextColor(DataSetModel::TextColor fn) {
 
 void GridView::setGroupBy(const QString& field) {
     groupField_ = field;
-    if (rows_) rows_->setGroupColumn(columnIndex(field));
+    if (!filter_) return;
+    filter_->setGroupColumn(columnIndex(field));
+    attachRows();
 }
 
 void GridView::setSortingAllowed(bool allowed) {
@@ -1038,7 +811,7 @@ void GridView::setSortingAllowed(bool allowed) {
     if (allowed) h->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(allowed);
     h->setSectionsClickable(allowed);
-    if (!allowed && rows_) rows_->sort(-1, Qt::AscendingOrder);
+    if (!allowed && filter_) filter_->sort(-1, Qt::AscendingOrder);
 }
 
 void GridView::setWorkAreaColor(const QColor& color) {
@@ -1067,26 +840,29 @@ QTreeView* GridView::view() const {
 }
 
 int GridView::viewRowCount() const {
-    return rows_ ? rows_->rowCount() : 0;
+    return view_->model() ? view_->model()->rowCount() : 0;
 }
 
 int GridView::dataSetRow(int viewRow) const {
-    return rows_ ? rows_->dataSetRow(viewRow) : -1;
+    if (!filter_) return -1;
+    const int row = groups_ ? groups_->sourceRow(viewRow) : viewRow;
+    return row >= 0 && row < filter_->rowCount() ? filter_->dataSetRow(row) : -1;
 }
 
 int GridView::viewRow(int row) const {
-    return rows_ ? rows_->viewRow(row) : -1;
+    const int shown = filter_ ? filter_->rowOf(row) : -1;
+    return shown >= 0 && groups_ ? groups_->viewRow(shown) : shown;
 }
 
 QString GridView::viewText(int viewRow, const QString& field) const {
     const int c = columnIndex(field);
-    if (c < 0 || !rows_) return QString();
-    return rows_->index(viewRow, c).data(Qt::DisplayRole).toString();
+    if (c < 0 || !filter_) return QString();
+    return view_->model()->index(viewRow, c).data(Qt::DisplayRole).toString();
 }
 
 QRect GridView::cellButtonRect(int row, const QString& field) const {
     const int c = columnIndex(field);
     const int vr = viewRow(row);
     if (c < 0 || vr < 0) return {};
-    return view_->buttonRect(rows_->index(vr, c));
+    return view_->buttonRect(view_->model()->index(vr, c));
 }

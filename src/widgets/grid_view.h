@@ -7,17 +7,13 @@
 #include <optional>
 
 #include "widgets/dataset_model.h"
+#include "widgets/grid_rows.h"
 
 class QHeaderView;
 class QMenu;
 class QPainter;
 class QTreeView;
-class GridRowsModel;
 class GridTreeView;
-
-// Three-way comparison of two field values for sorting: NULL first, numbers
-// by value, dates and times in time order, texts by the locale.
-int compareValues(const QVariant& a, const QVariant& b);
 
 // Painting of the small button inside a cell, shared by grids and trees.
 namespace cellbutton {
@@ -131,8 +127,10 @@ private:
     QFont previewFont() const;
     int lineHeight() const;
     QString footerCell(int column, const QVector<int>& rows) const;
+    QString cachedFooterCell(int column) const;
     QVector<int> footerRows() const;
     void applyColumns();
+    void attachRows();
     void syncFromDataSet(int row);
     void onViewCurrentChanged();
     void afterLayout();
@@ -143,7 +141,8 @@ private:
     GridTreeView* view_;
     FooterBar* footer_;
     DataSetModel* model_ = nullptr;
-    GridRowsModel* rows_ = nullptr;
+    GridFilterModel* filter_ = nullptr;
+    GridGroupModel* groups_ = nullptr;  // only while grouped
     QVector<QMetaObject::Connection> dsConnections_;
     QMetaObject::Connection menuConnection_;
     QString emptyText_ = kEmptyText;
@@ -152,8 +151,11 @@ private:
     DataSetModel::RowPredicate strikeOut_;
     DataSetModel::TextColor textColor_;
     QHash<QString, std::function<QString()>> footerFns_;
+    mutable QHash<int, QString> footerCache_;  // by column, until the rows change
+    mutable std::optional<QVector<int>> footerRows_;
     bool filteringAllowed_ = true;
     bool sortingAllowed_ = false;
     bool syncing_ = false;
+    bool focusMovedByData_ = false;
     int lastSelected_ = 0;
 };

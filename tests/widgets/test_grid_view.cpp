@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 
 #include "core/dataset.h"
 #include "test_db.h"
@@ -383,6 +385,152 @@ TEST_F(GridViewTest, FocusFollowsTheDataSetAndMovesIt) {
     docs.close();
     EXPECT_EQ(grid.viewRowCount(), 0);
     EXPECT_EQ(grid.selectedCount(), 0);
+}
+
+namespace {
+
+// What Qt's model tester says, collected instead of printed.
+QStringList* g_modelWarnings = nullptr;
+void collectModelWarnings(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (g_modelWarnings && QByteArray(context.category).startsWith("qt.modeltest"))
+        *g_modelWarnings << text;
+}
+
+struct GridSetup {
+    const char* name;
+    bool onlyLive;  // the filter "Ан" = "не"
+    bool bySumDown;
+    bool byName;  // grouped by "Доставчик"
+};
+
+// The rows the grid must show, worked out the slow way: data set rows, group
+// headers as "[name]" and group footers as "-".
+QStringList expectedRows(const DataSet& ds, const GridSetup& g) {
+    QVector<int> rows;
+    for (int r = 0; r < ds.rowCount(); ++r)
+        if (!g.onlyLive || ds.valueAt(r, "ANUL").toInt() == 0) rows << r;
+    const auto name = [&](int r) { return ds.valueAt(r, "CNAME").toString(); };
+    const auto sum = [&](int r) {
+        const QVariant v = ds.valueAt(r, "PAYSUM");
+        return v.isNull() ? -1e300 : v.toDouble();
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        if (g.byName && name(a) != name(b))
+            return QString::localeAwareCompare(name(a), name(b)) < 0;
+        return g.bySumDown && sum(a) > sum(b);
+    });
+    QStringList out;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (g.byName && (i == 0 || name(rows[i]) != name(rows[i - 1]))) {
+            if (i > 0) out << "-";
+            out << "[" + name(rows[i]) + "]";
+        }
+        out << QString::number(rows[i]);
+    }
+    if (g.byName && !rows.isEmpty()) out << "-";
+    return out;
+}
+
+}  // namespace
+
+// Every change of the rows under filters, sorting and grouping keeps Qt's
+// model contract and shows what a fresh look at the data would show; a
+// changed row moves alone (no reset, the other rows keep their indexes).
+TEST_F(GridViewTest, RowsFollowEveryChangeUnderFilterSortAndGroups) {
+    docs.setDeleteSql("DELETE FROM DOC WHERE ID=:OLD_ID");
+    const GridSetup setups[] = {{"plain", false, false, false},
+                                {"filter", true, false, false},
+                                {"sort", false, true, false},
+                                {"groups", false, false, true},
+                                {"all", true, true, true}};
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        bool change;  // a change of one row's values
+    };
+    const auto post = [&](int row, const char* field, const QVariant& value) {
+        docs.setCurrentRow(row);
+        docs.edit();
+        docs.setValue(field, value);
+        docs.post();
+    };
+    const Step steps[] = {
+        {"insert",
+         [&] {
+             docs.append();
+             docs.setValue("DOCNUM", 5);
+             docs.setValue("DOCDATE", today);
+             docs.setValue("CNAME", "Мария Колева");
+             docs.setValue("PAYSUM", 4.0);
+             docs.post();
+         },
+         false},
+        {"sum moves the row", [&] { post(0, "PAYSUM", 1.0); }, true},
+        {"name changes the group", [&] { post(3, "CNAME", "Иван Петров"); }, true},
+        {"annulled leaves the filter", [&] { post(1, "ANUL", 1); }, true},
+        {"annul undone comes back", [&] { post(1, "ANUL", 0); }, true},
+        {"remove",
+         [&] {
+             docs.setCurrentRow(1);
+             docs.deleteRow();
+         },
+         false},
+        {"new row cancelled",
+         [&] {
+             docs.append();
+             docs.setValue("CNAME", "Аз");
+             docs.cancel();
+         },
+         false},
+    };
+    QStringList warnings;
+    g_modelWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(collectModelWarnings);
+    for (const GridSetup& setup : setups) {
+        ASSERT_TRUE(dm->ExecQuery("DELETE FROM DOC", true));
+        ids.clear();
+        addFourDocs();
+        showGrid();
+        grid.setGroupBy(setup.byName ? "CNAME" : "");
+        grid.clearFilters();
+        if (setup.onlyLive) grid.setFilterValue("ANUL", "не");
+        grid.setSortingAllowed(true);
+        if (setup.bySumDown)
+            grid.view()->sortByColumn(grid.model()->columnOf("PAYSUM"), Qt::DescendingOrder);
+        QAbstractItemModel* rows = grid.view()->model();
+        QAbstractItemModelTester rowsTester(
+            rows, QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester dataTester(
+            grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        const auto shown = [&] {
+            QStringList out;
+            for (int vr = 0; vr < grid.viewRowCount(); ++vr) {
+                const int r = grid.dataSetRow(vr);
+                const QString text = grid.viewText(vr, "CNAME");
+                out << (r >= 0           ? QString::number(r)
+                        : text.isEmpty() ? QString("-")
+                                         : "[" + text.section(": ", 1) + "]");
+            }
+            return out;
+        };
+        for (const Step& step : steps) {
+            const int watched = 4;  // the inserted row, never changed
+            const QPersistentModelIndex kept = rows->index(grid.viewRow(watched), 0);
+            QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+            step.run();
+            const std::string what = std::string(setup.name) + " / " + step.name;
+            EXPECT_EQ(shown(), expectedRows(docs, setup)) << what;
+            EXPECT_TRUE(warnings.isEmpty()) << what << ": " << warnings.join('\n').toStdString();
+            warnings.clear();
+            if (!step.change) continue;
+            EXPECT_EQ(resets.count(), 0) << what;
+            if (kept.isValid()) {
+                EXPECT_EQ(grid.dataSetRow(kept.row()), watched) << what;
+            }
+        }
+    }
+    qInstallMessageHandler(previous);
+    g_modelWarnings = nullptr;
 }
 
 TEST_F(GridViewTest, SortingOnlyWhenAllowed) {
