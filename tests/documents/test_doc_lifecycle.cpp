@@ -316,3 +316,28 @@ TEST_F(DocLifecycleTest, DeleteWithALinkHeldByAnotherSeatChangesNothing) {
     EXPECT_EQ(count("DOCVOID=1"), 1);
     EXPECT_TRUE(dm->GetQueryResult("SELECT DOCID FROM MPS WHERE ID=5", false).isNull());
 }
+
+// The seat's attachment is cut (here by another seat through the monitoring
+// tables, as a server shutdown would): the save shows one clear message, the
+// form comes back with what was typed, and the next save attaches again.
+TEST_F(DocLifecycleTest, ALostConnectionIsReportedAndTheNextCommandAttachesAgain) {
+    host.forms.push_back({nullptr, FormResult::Ok});
+    life.createDocument(0);
+    const QVariant seat = dm->GetQueryResult("SELECT CURRENT_CONNECTION FROM RDB$DATABASE", false);
+    auto admin = db.connect();
+    host.forms.push_back(
+        {[&](DataSet& d) {
+             d.setValue("CNAME", "Петър");
+             ASSERT_TRUE(admin->ExecQuery("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID=?",
+                                          true, {seat}));
+         },
+         FormResult::Ok});
+    host.forms.push_back(
+        {[](DataSet& d) { EXPECT_EQ(d.value("CNAME").toString(), "Петър"); }, FormResult::Ok});
+    life.openDocForm(0);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith(fb::ConnectionLost::headline()))
+        << prompts.messages[0].toStdString();
+    EXPECT_EQ(count("CNAME='Петър'"), 1);
+    EXPECT_NE(dm->GetQueryResult("SELECT CURRENT_CONNECTION FROM RDB$DATABASE", false), seat);
+}

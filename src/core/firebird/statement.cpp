@@ -123,8 +123,10 @@ Statement::Statement(Transaction& transaction, const QString& sql) : transaction
     const QByteArray text = toWin1251(parsed.sql);
     transaction_.call([&] {
         Status st;
+        // The transaction first: after a lost connection it attaches again.
+        ITransaction* tr = transaction_.handle();
         stmt_.reset(transaction_.attachment().handle()->prepare(
-            st.w(), transaction_.handle(), text.size(), text.constData(), SQL_DIALECT_V6,
+            st.w(), tr, text.size(), text.constData(), SQL_DIALECT_V6,
             IStatement::PREPARE_PREFETCH_METADATA));
         const unsigned type = stmt_->getType(st.w());
         isSelect_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
