@@ -9,7 +9,7 @@
 namespace currency {
 
 double roundToCent(double amount) {
-    return formatNumber(amount, "0.00").toDouble();
+    return roundHalfAway(amount, 2);
 }
 
 double levaToEuro(double leva) {

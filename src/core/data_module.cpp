@@ -153,10 +153,9 @@ void Tdm::WriteLog(const QString& text) {
     QFile f(globals().logFileName);
     if (!f.open(QIODevice::Append | QIODevice::Text)) return;
     QTextStream out(&f);
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    out << locale.toString(now.date(), QLocale::ShortFormat) << ' '
-        << locale.toString(now.time(), QLocale::LongFormat) << ' ' << text << '\n';
+    // ISO time stamps sort and read the same on every seat, whatever its region.
+    out << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) << ' '
+        << text << '\n';
 }
 
 QString Tdm::cfgLoadStr(const QString& section, const QString& key, const QString& def) {
@@ -278,8 +277,30 @@ bool Tdm::checkUsernamePassword(const QString& user, const QString& password) {
     bool result = cfgLoadInt("security", "disabled", 1) == 1;
     for (const auto& [userKey, passKey] : cfg::loginPairs()) {
         if (cfgLoadStr("security", userKey.key, userKey.defaultValue) != user) continue;
-        if (verifyPassword(cfgLoadStr("security", passKey.key, passKey.defaultValue), password))
-            result = true;
+        const QString stored = cfgLoadStr("security", passKey.key, passKey.defaultValue);
+        if (!verifyPassword(stored, password)) continue;
+        result = true;
+        // A password kept plain from an older database is hashed once it is proven.
+        if (!stored.isEmpty() && !isPasswordHash(stored) &&
+            cfgSaveStr("security", passKey.key, hashPassword(password))) {
+            try {
+                commitRetaining();
+            } catch (const fb::DbError& e) {
+                WriteLog(e.message());  // stays plain until the next login
+            }
+        }
     }
     return result;
+}
+
+void Tdm::setAuditUser(const QString& user) {
+    const QString name = user.trimmed();
+    try {
+        GetQueryResult(
+            "SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZELVANT_USER', ?) "
+            "FROM RDB$DATABASE",
+            false, {name.isEmpty() ? QVariant() : QVariant(name)});
+    } catch (const fb::DbError& e) {
+        WriteLog(e.message());  // the audit falls back to the database account
+    }
 }

@@ -71,6 +71,9 @@ public:
     double get_sell_price_bgl(qint64 articleId);
 
     bool checkUsernamePassword(const QString& user, const QString& password);
+    // The operator the audit columns name from now on in this session
+    // (empty: the database account).
+    void setAuditUser(const QString& user);
 
     // The database account: ISC_USER / ISC_PASSWORD, else the settings file,
     // else the server's usual administrator account.

@@ -1,6 +1,7 @@
 #include "core/display_format.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
 #include <cmath>
 
@@ -9,6 +10,7 @@ namespace {
 struct Section {
     QString prefix, suffix;
     bool hasDigits = false;
+    bool grouped = false;  // a ',' among the digits before the point
     int minInt = 0, minDec = 0, maxDec = 0;
 };
 
@@ -32,6 +34,7 @@ Section parseSection(const QString& s) {
     const int dot = pattern.indexOf('.');
     const QString intPart = dot < 0 ? pattern : pattern.left(dot);
     const QString decPart = dot < 0 ? QString() : pattern.mid(dot + 1);
+    sec.grouped = intPart.contains(',');
     sec.minInt = intPart.count('0');
     sec.minDec = decPart.count('0');
     sec.maxDec = sec.minDec + decPart.count('#');
@@ -104,15 +107,21 @@ bool allZero(const Digits& d) {
     return true;
 }
 
+// The separators of the locale the program runs in, as Delphi took them from
+// the regional settings: "0.00" shows "12,50" on a Bulgarian system.
 QString render(Digits d, const Section& sec) {
+    const QLocale locale;
     QString intPart = d.digits.left(d.point);
     QString frac = d.digits.mid(d.point);
     int lead = 0;
     while (lead < intPart.size() && intPart[lead] == '0') ++lead;
     intPart.remove(0, lead);
     if (intPart.size() < sec.minInt) intPart.prepend(QString(sec.minInt - intPart.size(), '0'));
+    if (sec.grouped)
+        for (int i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, locale.groupSeparator());
     while (frac.size() > sec.minDec && frac.endsWith('0')) frac.chop(1);
-    return sec.prefix + intPart + (frac.isEmpty() ? QString() : "." + frac) + sec.suffix;
+    return sec.prefix + intPart + (frac.isEmpty() ? QString() : locale.decimalPoint() + frac) +
+           sec.suffix;
 }
 
 QString literal(const Section& sec) {
@@ -154,8 +163,10 @@ QString formatNumber(const QVariant& v, const QString& format) {
     }
     if (format.isEmpty()) {
         const int type = number.metaType().id();
-        if (type == QMetaType::Double || type == QMetaType::Float)
-            return QString::number(number.toDouble(), 'g', 15);
+        if (type == QMetaType::Double || type == QMetaType::Float) {
+            QString plain = QString::number(number.toDouble(), 'g', 15);
+            return plain.replace('.', QLocale().decimalPoint());
+        }
         return number.toString();
     }
 
@@ -203,4 +214,14 @@ QString displayText(const QVariant& v, const QString& format) {
     }
     if (isNumeric(v) || !format.isEmpty()) return formatNumber(v, format);
     return v.toString();
+}
+
+double roundHalfAway(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    Digits d = digitsOf(value);
+    roundTo(d, decimals);
+    const QString whole = d.digits.left(d.point), frac = d.digits.mid(d.point);
+    const QString text = (whole.isEmpty() ? "0" : whole) + '.' + (frac.isEmpty() ? "0" : frac);
+    const double rounded = text.toDouble();
+    return value < 0 && rounded != 0 ? -rounded : rounded;
 }

@@ -25,12 +25,12 @@ void report(const fb::DbError& e) {
 }  // namespace
 
 void DocLines::mnuNomToDocClick() {
-    if (documentTab(host_.activeTab()) && host_.selectedDocCount() != 1) {
+    if (documentTab(host_.activeTab()) && host_.selectedDocCount() > 1) {
         prompter().beep();
         return;
     }
     const qint64 article = host_.focusedArticleId();
-    if (host_.currentDocId() == 0 || article == 0) return;
+    if (article == 0) return;
     // The new line and what the editor makes of it land together or not at all.
     try {
         UnitOfWork unit(dm_);
@@ -58,7 +58,11 @@ void DocLines::mnuNomToDocClick() {
 
 bool DocLines::addArticleToDoc(qint64 articleId) {
     const int doc = host_.currentDocId();
-    if (!documentTab(host_.activeTab()) || doc == 0 || articleId == 0) return false;
+    if (!documentTab(host_.activeTab()) || articleId == 0) return false;
+    if (doc == 0 || host_.selectedDocCount() == 0) {
+        prompter().message("Изберете документ, към който да се добави артикулът.");
+        return false;
+    }
     if (lockDocForNewLine(dm_, doc)) {
         prompter().message(
             "Този документ е вече отпечатан. Използвайте функцията \"Отключи\" за да го "

@@ -83,25 +83,25 @@ TformDocOut::TformDocOut(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     parts->addRow("РЕГ.НОМЕР ", cxRegNo);
     parts->addRow("НОМЕР ШАСИ ", cxChasis);
     parts->addRow("НОМЕР ДВИГАТЕЛ ", cxEngine);
-    cxDBButtonEdit1 = numberBox("NINV", true);
-    cxDBDateEdit1 = dateBox("DINV");
-    parts->addRow("ФАКТУРА № ", pairRow(cxDBButtonEdit1, cxDBDateEdit1));
-    cxDBTextEdit1 = new NumberBox(this);
-    cxDBTextEdit1->setEnabled(false);
-    binder->bindNumber(cxDBTextEdit1, "TAXRATE");
-    parts->addRow("ДАНЪК /%/ ", cxDBTextEdit1);
+    cxPartsInvoiceNumber = numberBox("NINV", true);
+    cxPartsInvoiceDate = dateBox("DINV");
+    parts->addRow("ФАКТУРА № ", pairRow(cxPartsInvoiceNumber, cxPartsInvoiceDate));
+    cxPartsTaxRate = new NumberBox(this);
+    cxPartsTaxRate->setEnabled(false);
+    binder->bindNumber(cxPartsTaxRate, "TAXRATE");
+    parts->addRow("ДАНЪК /%/ ", cxPartsTaxRate);
     addNote(parts, {"Тези полета са задължителни за попълване при продажба на ",
                     "резервни части от ИУМПС, за да можете да разпечатате ",
                     "съответните документи впоследствие."});
 
-    const QDate today = QDate::currentDate();
-    for (ButtonEdit* b : {cxNINV, cxDBButtonEdit1})
+    // Proposed dates are the day of the proposal, not of the form's opening.
+    for (ButtonEdit* b : {cxNINV, cxPartsInvoiceNumber})
         connect(b, &ButtonEdit::buttonClicked, this,
-                [this, today] { proposeNumber("NINV", "DINV", today); });
+                [this] { proposeNumber("NINV", "DINV", QDate::currentDate()); });
     connect(cxNPRO, &ButtonEdit::buttonClicked, this,
-            [this, today] { proposeNumber("NPRO", "DPRO", today); });
-    connect(cxNWAR, &ButtonEdit::buttonClicked, this, [this, today] {
-        proposeNumber("NWAR", "DWAR", today);
+            [this] { proposeNumber("NPRO", "DPRO", QDate::currentDate()); });
+    connect(cxNWAR, &ButtonEdit::buttonClicked, this, [this] {
+        proposeNumber("NWAR", "DWAR", QDate::currentDate());
         declarationRule();
     });
     connect(binder, &DataBinder::edited, this, [this](const QString& f) {

@@ -16,9 +16,9 @@ public:
     DateBox* cxDWAR;
     QComboBox *cxMarka, *cxModel, *cxRegNo;
     QLineEdit *cxChasis, *cxEngine;
-    ButtonEdit* cxDBButtonEdit1;  // the invoice number again
-    DateBox* cxDBDateEdit1;
-    NumberBox* cxDBTextEdit1;  // the tax rate, read only
+    ButtonEdit* cxPartsInvoiceNumber;  // the invoice number again
+    DateBox* cxPartsInvoiceDate;
+    NumberBox* cxPartsTaxRate;  // the tax rate again, read only
 
     // Operator rules, public so that tests can drive them like a click.
     void companyToggle();

@@ -104,7 +104,7 @@ void TformItem::showEvent(QShowEvent* e) {
 void TformItem::qtyOrPriceChanged() {
     if (computing_) return;
     const QScopedValueRollback guard(computing_, true);
-    const double sum = formatNumber(numberOf(boxQty) * numberOf(boxPrc), "0.00").toDouble();
+    const double sum = roundHalfAway(numberOf(boxQty) * numberOf(boxPrc), 2);
     boxSum->setValue(sum);
     binder->setField("QTY", boxQty->value());
     binder->setField("PRC", boxPrc->value());

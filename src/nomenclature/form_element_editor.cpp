@@ -162,7 +162,7 @@ TformElement::TformElement(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) 
     for (QComboBox* box : {boxGroup, boxCode1, boxText1})
         connect(box, &QComboBox::editTextChanged, this, &TformElement::updateOk);
     connect(boxText, &QLineEdit::textChanged, this, &TformElement::updateOk);
-    connect(cxButton1, &QToolButton::clicked, this, &TformElement::cxButton1Click);
+    connect(cxButton1, &QToolButton::clicked, this, &TformElement::pickWasteCodeClick);
     connect(btnOK, &QPushButton::clicked, this, &TformElement::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -235,7 +235,7 @@ void TformElement::updateOk() {
     btnOK->setEnabled(ok);
 }
 
-void TformElement::cxButton1Click() {
+void TformElement::pickWasteCodeClick() {
     TselNar picker(dm_, this);
     picker.code1 = tblPL->value("CODE1").toString();
     const int result = runPicker ? runPicker(picker) : picker.exec();

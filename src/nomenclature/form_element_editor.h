@@ -41,7 +41,7 @@ public:
     QLineEdit *boxCreator, *boxCreated, *boxEditor, *boxEdited;
     QPushButton *btnOK, *btnCancel;
 
-    void cxButton1Click();
+    void pickWasteCodeClick();
 
 protected:
     // The modal loop; tests work the shown form instead.

@@ -3,10 +3,12 @@
 #include <QAction>
 
 #include "core/busy_flag.h"
+#include "core/dataset.h"
 #include "core/main_data.h"
 #include "reports/print_DocIn.h"
 #include "widgets/doc_kind.h"
 #include "widgets/doc_tab.h"
+#include "widgets/grid_view.h"
 
 namespace {
 
@@ -23,6 +25,10 @@ public:
     ReportSources reportSources() const override {
         return {tab_.siteId(), &tab_.dataSet(), &tab_.data().tblItem};
     }
+    int selectedDocCount() const override { return int(tab_.grid()->selectedRows().size()); }
+    void loadCurrentDocLines() override {
+        tab_.loadDocLines(tab_.dataSet().value("ID").toInt(), true, -1);
+    }
 
 private:
     DocTab& tab_;
@@ -37,7 +43,7 @@ public:
         else
             dialog_ = std::make_unique<TprintDocIn>(host_, tab.dialogParent());
     }
-    int show() override { return dialog_->showModalTag(); }
+    int show() override { return dialog_->showModal(); }
 
 private:
     TabPrintHost host_;

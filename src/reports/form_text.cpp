@@ -23,8 +23,6 @@
 #include "reports/report_designer.h"
 #include "reports/report_preview.h"
 
-TformText* frmText = nullptr;
-
 namespace {
 
 // The company profile as the templates name it: variable and "whoami" key.
@@ -90,17 +88,28 @@ TformText::TformText(Tdm& dm, const ReportSources& sources, QWidget* parent)
 
 TformText::~TformText() = default;
 
+namespace {
+
+QString templateIn(const QString& folder, int k) {
+    return QDir(folder).filePath(QStringLiteral("%1.%2")
+                                     .arg(QFileInfo(globals().programPath).completeBaseName())
+                                     .arg(k < 0 ? 999 : k, 3, 10, QLatin1Char('0')));
+}
+
+}  // namespace
+
 QString TformText::TemplateFileName(int k) {
-    const int shown = k < 0 ? 999 : k;
-    const QFileInfo program(globals().programPath);
-    return QDir(program.absolutePath())
-        .filePath(QStringLiteral("frx/%1.%2")
-                      .arg(program.completeBaseName())
-                      .arg(shown, 3, 10, QLatin1Char('0')));
+    return templateIn(globals().programFolder() + QStringLiteral("/frx"), k);
+}
+
+QString TformText::CustomTemplateFileName(int k) {
+    return templateIn(
+        QFileInfo(globals().settingsFileName).absolutePath() + QStringLiteral("/frx-custom"), k);
 }
 
 void TformText::LoadTemplate() {
-    frxReport1.loadFromFile(TemplateFileName(code));
+    const QString custom = CustomTemplateFileName(code);
+    frxReport1.loadFromFile(QFileInfo::exists(custom) ? custom : TemplateFileName(code));
     for (const auto& [name, key] : kWhoami)
         frxReport1.setVariable(name, dm_.cfgLoadStr("whoami", key, QString()));
     auto site = [this](const char* column) {
@@ -121,8 +130,8 @@ void TformText::LoadTemplate() {
 }
 
 bool TformText::SaveTemplate() {
-    const QString path = TemplateFileName(code);
-    if (frxReport1.saveToFile(path)) return true;
+    const QString path = CustomTemplateFileName(code);
+    if (QDir().mkpath(QFileInfo(path).absolutePath()) && frxReport1.saveToFile(path)) return true;
     prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(path));
     return false;
 }
@@ -197,11 +206,10 @@ bool TformText::printReport() {
 void TformText::btnPrintClick() {
     watermark = 0;
     prepareReport();
-    printReport();
+    // A cancelled printer dialog printed nothing: the document stays unprinted.
+    if (printReport()) printed = true;
     watermark = 0;
     prepareReport();
-    // Set also when the printer dialog was cancelled: the caller decides what that means.
-    Tag = 1;
 }
 
 void TformText::printMarked(int mark) {
@@ -247,7 +255,7 @@ void TformText::btnExitClick() {
 void TformText::f5Released() {
     if (!f5Pressed_) return;
     f5Pressed_ = false;
-    if (printReport()) Tag = 1;
+    if (printReport()) printed = true;
     close();
 }
 

@@ -14,7 +14,7 @@ class Tdm;
 
 // "Печат": the report host. Runs one report kind from its template beside the
 // program, shows it in a preview, prints it, exports it to PDF and lets the
-// template be edited. Tag tells the caller whether it was printed.
+// template be edited. printed tells the caller whether a print job was sent.
 class TformText : public QDialog {
     Q_OBJECT
 public:
@@ -27,12 +27,16 @@ public:
     bool ImportFromFile(int pCode, const QString& pFile);
     // frx/<program base name>.NNN beside the program; a negative kind uses 999.
     static QString TemplateFileName(int k);
+    // The same name in frx-custom/ beside the settings file: templates saved
+    // from the designer live there, out of reach of a build or an update,
+    // and are read before the built-in ones.
+    static QString CustomTemplateFileName(int k);
     void LoadTemplate();
     bool SaveTemplate();
 
     int code = 0;
-    int watermark = 0;  // 0 none, 1 original, 2 copy: only while a marked print is made
-    int Tag = 0;        // 1 once printed through "Отпечатай" or F5
+    int watermark = 0;     // 0 none, 1 original, 2 copy: only while a marked print is made
+    bool printed = false;  // a job went to the printer through "Отпечатай" or F5
 
     Report frxReport1;
     ReportPreview* frxPreview1;
@@ -71,6 +75,3 @@ private:
     int preparedMark_ = -1;              // the watermark of the pages prepared
     std::unique_ptr<QPrinter> printer_;  // the printer chosen stays for the next print
 };
-
-// The host of the print command that runs now; nullptr between commands.
-extern TformText* frmText;

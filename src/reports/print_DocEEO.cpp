@@ -44,7 +44,7 @@ private:
 class EeoPrintDialog : public DocPrintDialog {
 public:
     explicit EeoPrintDialog(DocTab& tab) : host_(tab), dialog_(host_, tab.dialogParent()) {}
-    int show() override { return dialog_.showModalTag(); }
+    int show() override { return dialog_.showModal(); }
 
 private:
     EeoPrintHost host_;
@@ -97,7 +97,7 @@ TprintDocEEO::TprintDocEEO(DocPrintHost& host, QWidget* parent)
 }
 
 void TprintDocEEO::btnDeklaraciaClick() {
-    // Leaves Tag as it is: the dialog stays for another print.
+    // Leaves the outcome as it is: the dialog stays for another print.
     printDeclaration(host_);
 }
 

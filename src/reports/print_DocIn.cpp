@@ -15,20 +15,22 @@ namespace {
 const QString kNeedsProtocol =
     QStringLiteral("Документа е валиден само за юридически лица. Моля въведете номер на протокол.");
 
+// One document with its own lines, never one header over the sums of others.
+bool oneDocumentReady(DocPrintHost& host) {
+    if (host.selectedDocCount() > 1) {
+        prompter().message("Избрани са няколко документа. Изберете само един документ за печат.");
+        return false;
+    }
+    host.loadCurrentDocLines();
+    return host.currentDocId() != 0;
+}
+
 }  // namespace
 
 void printReportKind(Tdm& dm, const ReportSources& sources, int kind, DataSet* mark) {
     auto host = std::make_unique<TformText>(dm, sources);
-    struct Release {
-        std::unique_ptr<TformText>& host;
-        ~Release() {
-            frmText = nullptr;
-            host.reset();
-        }
-    } release{host};
-    frmText = host.get();
     host->Execute(kind);
-    if (!mark || host->Tag != 1) return;
+    if (!mark || !host->printed) return;
     try {
         mark->edit();
         mark->setValue("FPRINTED", 1);
@@ -43,7 +45,7 @@ void printReportKind(Tdm& dm, const ReportSources& sources, int kind, DataSet* m
 void printSelectedDocument(DocPrintHost& host) {
     if (host.currentDocId() == 0) return;
     const DocView view = host.focusedView();
-    if (view == DocView::None) return;
+    if (view == DocView::None || !oneDocumentReady(host)) return;
     printReportKind(host.dm(), host.reportSources(), view == DocView::Purchases ? 100 : 101,
                     &host.doc());
 }
@@ -73,13 +75,15 @@ QPushButton* TprintDocBase::addButton(const QString& caption, std::function<void
     return b;
 }
 
-int TprintDocBase::showModalTag() {
+int TprintDocBase::showModal() {
+    // Shown again after a failed check, Esc ends the loop instead of reopening the form.
+    outcome = -1;
     runModal(*this);
-    return Tag;
+    return outcome;
 }
 
 void TprintDocBase::btnCloseClick() {
-    Tag = 0;
+    outcome = 0;
     close();
 }
 
@@ -97,7 +101,7 @@ bool TprintDocBase::numberMissing(const QString& name) const {
 
 void TprintDocBase::fail(const QString& message, int page) {
     prompter().message(message);
-    Tag = page;
+    outcome = page;
     close();
 }
 
@@ -106,11 +110,8 @@ int TprintDocBase::byView(int purchaseKind, int saleKind) const {
 }
 
 void TprintDocBase::print(int kind, bool mark) {
-    Tag = 1;
-    struct Done {
-        int& tag;
-        ~Done() { tag = 0; }
-    } done{Tag};
+    outcome = 0;
+    if (!oneDocumentReady(host_)) return;
     printReportKind(host_.dm(), host_.reportSources(), kind, mark ? &host_.doc() : nullptr);
 }
 

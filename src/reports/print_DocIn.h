@@ -21,6 +21,10 @@ public:
     virtual int currentDocId() const = 0;
     virtual DocView focusedView() const = 0;
     virtual ReportSources reportSources() const = 0;
+    // Rows selected in the list: with several, the lines shown are their sums.
+    virtual int selectedDocCount() const { return 1; }
+    // Shows the lines of the document at the current row, whatever was shown.
+    virtual void loadCurrentDocLines() {}
 };
 
 // The print step: a fresh report host runs the kind; when mark is given and
@@ -29,18 +33,19 @@ public:
 void printReportKind(Tdm& dm, const ReportSources& sources, int kind, DataSet* mark);
 
 // "Напечатай избрания документ (ОЧЦМ)": kind 100 on purchases, 101 on sales,
-// marking the document. The caller holds the busy flag.
+// marking the document. The caller holds the busy flag. A document prints
+// with its own lines only: with several rows selected the print is refused.
 void printSelectedDocument(DocPrintHost& host);
 
-// A dialog listing the documents one purchase or sale can produce. Its Tag:
-// -1 when created, 0 after "Затвори" or a print, else the page of the
-// document form that holds a missing field.
+// A dialog listing the documents one purchase or sale can produce. Its
+// outcome: -1 when closed with Esc, 0 after "Затвори" or a print, else the
+// page of the document form that holds a missing field.
 class TprintDocBase : public QDialog {
     Q_OBJECT
 public:
-    int Tag = -1;
+    int outcome = -1;
 
-    int showModalTag();  // shows the dialog, gives its Tag
+    int showModal();  // shows the dialog, gives its outcome
     QPushButton* btnClose;
     void btnCloseClick();
 

@@ -56,7 +56,7 @@ private:
 class PrintDialog : public DocPrintDialog {
 public:
     explicit PrintDialog(DocTab& tab) : host_(tab), dialog_(host_, tab.dialogParent()) {}
-    int show() override { return dialog_.showModalTag(); }
+    int show() override { return dialog_.showModal(); }
 
 private:
     CertificatePrintHost host_;

@@ -1,5 +1,10 @@
 #include "reports/report_kinds.h"
 
+#include "core/data_module.h"
+#include "core/dataset.h"
+#include "core/display_format.h"
+#include "core/firebird/db_error.h"
+#include "reports/doc_amounts.h"
 #include "reports/form_text.h"
 #include "reports/print_DocEEO.h"
 #include "reports/print_DocMPS.h"
@@ -31,19 +36,61 @@ void bindMasterAndDetail(TformText& host) {
     bindParams(host, true);
 }
 
+void bindAmounts(TformText& host, double taxRate) {
+    bindDocument(host);
+    if (host.sources().items)
+        setAmountVariables(host.frxReport1, docAmounts(*host.sources().items, taxRate), taxRate);
+}
+
+// An account or invoice: its amounts at the document's rate, one rounding for all.
+void bindDocumentAmounts(TformText& host) {
+    const DataSet* doc = host.sources().doc;
+    bindAmounts(host, doc ? doc->value("TAXRATE").toDouble() : 0);
+}
+
+// A protocol under art. 117 of the VAT act: the tax the recipient charges at the standard rate.
+void bindVatProtocol(TformText& host) {
+    bindAmounts(host, 20);
+}
+
+// A declaration of parts: the certificate of the vehicle they came from.
+void bindDeclaration(TformText& host) {
+    bindDocument(host);
+    if (!host.sources().doc) return;
+    const QVariant vehicle = host.sources().doc->value("WARMPSID");
+    if (vehicle.isNull()) return;
+    try {
+        const QString sql = QStringLiteral("SELECT %1 FROM MPS WHERE ID=? AND DOCVOID=0");
+        const QVariant number = host.dm().GetQueryResult(sql.arg("DOCNUM"), false, {vehicle});
+        if (number.isNull()) return;
+        host.frxReport1.setVariable("cert_num", number.toString());
+        host.frxReport1.setVariable("cert_date", displayText(host.dm().GetQueryResult(
+                                                     sql.arg("DOCDATE"), false, {vehicle})));
+    } catch (const fb::DbError&) {
+        // printed without the certificate's number
+    }
+}
+
+// A processing protocol: the lines in and out, listed and summed by one rule.
+void bindProcessing(TformText& host) {
+    bindDocument(host);
+    if (host.sources().items)
+        setProcessingVariables(host.frxReport1, processingSums(*host.sources().items));
+}
+
 }  // namespace
 
 const std::map<int, KindBinding>& kindBindings() {
     static const std::map<int, KindBinding> table = {
-        {81, bindDocument},
-        {82, bindDocument},
-        {98, bindDocument},
-        {100, bindDocument},
-        {101, bindDocument},
+        {81, bindVatProtocol},
+        {82, bindVatProtocol},
+        {98, bindProcessing},
+        {100, bindDocumentAmounts},
+        {101, bindDocumentAmounts},
         {151, bindDocument},
         {152, bindDocument},
-        {222, bindDocument},
-        {223, bindDocument},
+        {222, bindDocumentAmounts},
+        {223, bindDeclaration},
         {10, bindDetail},
         {11, bindDetail},
         {12, bindDetail},

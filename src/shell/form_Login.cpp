@@ -62,6 +62,7 @@ void TformLogin::btnOKClick() {
         boxPassword->setFocus();
         return;
     }
+    dm_.setAuditUser(boxUsername->text());
     QSettings(globals().settingsFileName, QSettings::IniFormat)
         .setValue(cfg::iniUserName, boxUsername->text());
     accept();

@@ -34,8 +34,6 @@
 #include "widgets/grid_view.h"
 #include "widgets/tree_list.h"
 
-TmainForm* mainForm = nullptr;
-
 namespace {
 
 const QString kVersionCaption = QStringLiteral("Zelvant 2014.07.01");
@@ -62,11 +60,11 @@ QWidget* panel(QToolBar* bar, QWidget* body) {
 
 TmainForm::TmainForm(Tdm& dm, MainData& data, QWidget* parent)
     : QMainWindow(parent), dm_(dm), data_(data), kinds_(makeDocKinds()) {
-    mainForm = this;
     // Every form with a counterparty reaches the search through this hook.
     setCounterpartySearch([this](const QString& text) {
         return runCounterpartySearch(dm_, text, QApplication::activeWindow());
     });
+    setMinimumSize(800, 560);  // the lists, the tree and the lines stay usable
     buildTree();
     buildTabs();
     buildLayout();
@@ -80,7 +78,6 @@ TmainForm::TmainForm(Tdm& dm, MainData& data, QWidget* parent)
 }
 
 TmainForm::~TmainForm() {
-    if (mainForm == this) mainForm = nullptr;
     // The widgets go first, while the tabs and kinds they call still exist.
     for (QObject* w : std::initializer_list<QObject*>{cxItems, cxTreeLeft, boxSkl, cxDoc})
         w->disconnect(this);

@@ -107,5 +107,3 @@ private:
     QAction *btnEdit, *btnAdd, *btnDelete, *btnSklad;
     QAction *btnNomEdit, *btnNomAdd, *btnNomDel;
 };
-
-extern TmainForm* mainForm;

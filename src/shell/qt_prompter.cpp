@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "shell/form_splash.h"
 
@@ -27,11 +28,16 @@ bool QtPrompter::confirm(const QString& text) {
 
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
                                          const QString& value, bool masked) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        owner(), caption, prompt, masked ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(value);
+    // Wide enough for a long name to be read whole while it is edited.
+    const int text = dialog.fontMetrics().horizontalAdvance(value) + 48;
+    dialog.resize(std::clamp(text, 420, 900), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtPrompter::chooseFolder(const QString& caption, const QString& start) {

@@ -9,10 +9,12 @@
 #include "shell/form_Login.h"
 #include "shell/form_main.h"
 #include "shell/qt_prompter.h"
+#include "shell/translations.h"
 
 int runProgram(QApplication& app) {
     initGlobals(QApplication::applicationFilePath(), app.arguments().mid(1));
     QApplication::setApplicationName(QStringLiteral("Zelvant 2014.7"));
+    installBulgarianTranslations();
     QtPrompter qtPrompter;
     setPrompter(&qtPrompter);
 

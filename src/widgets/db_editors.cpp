@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -248,7 +249,8 @@ QString NumberBox::formatted(const QVariant& value, const QString& format) const
         while (s.endsWith('0')) s.chop(1);
         if (s.endsWith('.')) s.chop(1);
     }
-    return s == "-0" ? QStringLiteral("0") : s;
+    if (s == "-0") return QStringLiteral("0");
+    return s.replace('.', QLocale().decimalPoint());  // either separator may be typed back
 }
 
 void NumberBox::showValue() {
@@ -283,8 +285,12 @@ void NumberBox::setValue(const QVariant& value) {
 }
 
 void NumberBox::setFromOperator(const QVariant& value) {
-    if (sameValue(value, value_)) return;
-    value_ = value;
+    QVariant v = value;
+    // A box that shows an empty value as 0 also stores 0.
+    if (v.isNull() && emptyAsZero_ && kind_ != Kind::Text)
+        v = kind_ == Kind::Integer ? QVariant(qlonglong(0)) : QVariant(0.0);
+    if (sameValue(v, value_)) return;
+    value_ = v;
     emit edited();
 }
 

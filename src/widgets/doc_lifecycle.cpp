@@ -74,7 +74,7 @@ FormResult DocLifecycle::runAndSave(int page, bool isNew) {
 }
 
 void DocLifecycle::createDocument(int type) {
-    if (!host_.hasDocForm()) return;
+    if (!host_.hasDocForm() || host_.busy().isSet()) return;
     FormResult result;
     {
         BusyFlag::Scope busy(host_.busy());
@@ -101,7 +101,7 @@ void DocLifecycle::createDocument(int type) {
 }
 
 void DocLifecycle::openDocForm(int page) {
-    if (host_.currentDocId() == 0 || !host_.hasDocForm()) return;
+    if (host_.currentDocId() == 0 || !host_.hasDocForm() || host_.busy().isSet()) return;
     if (refused(kind_.editRefusal(list_))) return;
     FormResult result;
     {
@@ -119,6 +119,7 @@ void DocLifecycle::openDocForm(int page) {
     try {
         dm_.commitRetaining();
         list_.refreshRow();
+        host_.selectCurrentDoc();
         host_.afterEdit();
     } catch (const fb::DbError& e) {
         report(e);

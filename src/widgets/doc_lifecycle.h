@@ -29,7 +29,8 @@ public:
     virtual int currentDocId() const = 0;  // the document a form opens on; 0: none
     virtual BusyFlag& busy() = 0;
     virtual void clearDocFilters() = 0;
-    virtual void focusLastDoc() = 0;  // focus, select and show the last row of the grid
+    virtual void focusLastDoc() = 0;    // focus, select and show the last row of the grid
+    virtual void selectCurrentDoc() {}  // the focused row alone becomes the selection
     // The lines pane follows the document (kinds without lines: nothing).
     virtual void loadDocLines(int docId, bool force, qint64 focusLine) = 0;
     virtual bool hasDocForm() const = 0;
@@ -46,6 +47,8 @@ public:
     DocLifecycle(Tdm& dm, const DocKind& kind, DataSet& list, DocHost& host)
         : dm_(dm), kind_(kind), list_(list), host_(host) {}
 
+    // Both are ignored while a command of the window runs (a second Insert
+    // pressed while the first form opens, say).
     void createDocument(int type);
     void openDocForm(int page);
     void deleteDocument();

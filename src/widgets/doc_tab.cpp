@@ -157,6 +157,13 @@ void DocTab::focusLastDoc() {
     grid_->focusLastRow();
 }
 
+void DocTab::selectCurrentDoc() {
+    const int row = list_.currentRow();
+    if (row < 0) return;
+    grid_->clearSelection();
+    grid_->selectRow(row);
+}
+
 void DocTab::loadDocLines(int docId, bool force, qint64 focusLine) {
     if (kind_.info().showsLines) host_.loadDocLines(docId, force, focusLine);
 }

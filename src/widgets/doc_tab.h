@@ -82,6 +82,7 @@ public:
     BusyFlag& busy() override;
     void clearDocFilters() override;
     void focusLastDoc() override;
+    void selectCurrentDoc() override;
     void loadDocLines(int docId, bool force, qint64 focusLine) override;
     bool hasDocForm() const override;
     FormResult runDocForm(int page) override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -57,6 +58,8 @@ TEST_F(DataModuleTest, FailedStatementIsLoggedWithoutValues) {
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].endsWith(" UPDATE NOSUCH SET A=?"));
+    static const QRegularExpression iso(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d UPDATE)");
+    EXPECT_TRUE(iso.match(lines[0]).hasMatch()) << lines[0].toStdString();
     EXPECT_FALSE(lines[0].contains("secret"));
     EXPECT_TRUE(dm->ExecQuery("UPDATE DOC SET DOCTEXT=? WHERE ID=0", true, {"x"}));
     EXPECT_EQ(logLines().size(), 1);
@@ -181,6 +184,23 @@ TEST_F(DataModuleTest, LoginCheck) {
     EXPECT_FALSE(dm->checkUsernamePassword("ivan", "third"));
 }
 
+TEST_F(DataModuleTest, PlainPasswordIsHashedAfterItsLogin) {
+    ASSERT_TRUE(dm->cfgSaveInt("security", "disabled", 0));
+    ASSERT_TRUE(dm->cfgSaveStr("security", "user2", "maria"));
+    ASSERT_TRUE(dm->cfgSaveStr("security", "pass2", "стара"));
+    dm->commitRetaining();
+    EXPECT_FALSE(dm->checkUsernamePassword("maria", "друга"));
+    EXPECT_EQ(dm->cfgLoadStr("security", "pass2", ""), "стара");  // not proven: left alone
+    EXPECT_TRUE(dm->checkUsernamePassword("maria", "стара"));
+    // Committed: another seat reads the hash, and it still opens.
+    auto other = db.connect();
+    const QString stored = other->cfgLoadStr("security", "pass2", "");
+    EXPECT_TRUE(isPasswordHash(stored));
+    EXPECT_TRUE(verifyPassword(stored, "стара"));
+    EXPECT_TRUE(other->checkUsernamePassword("maria", "стара"));
+    EXPECT_FALSE(other->checkUsernamePassword("maria", "друга"));
+}
+
 TEST(PasswordHash, SaltedAndVerified) {
     const QString a = hashPassword("тайна"), b = hashPassword("тайна");
     EXPECT_NE(a, b);
@@ -219,4 +239,39 @@ TEST_F(DataModuleTest, AuditColumnsAreSetOrKeptAsGiven) {
     EXPECT_GT(column("EDITED", imported).toDateTime(), given);
     EXPECT_EQ(column("EDITOR", imported).toString(), "SYSDBA");
     EXPECT_EQ(column("CREATED", imported).toDateTime(), given);
+}
+
+TEST_F(DataModuleTest, AuditColumnsNameTheLoggedInOperator) {
+    dm->setAuditUser("Мария Петрова");
+    auto other = db.connect();  // a seat whose operator is not known: the database account
+    struct Table {
+        const char* name;
+        const char* insert;
+    };
+    const Table tables[] = {
+        {"DOC", "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM) VALUES (1, 0, 1) RETURNING ID"},
+        {"ITEM", "INSERT INTO ITEM (DOCID, PLID, QTY) VALUES (1, 1, 1) RETURNING ID"},
+        {"PL", "INSERT INTO PL (PID, NN, LVL, TEXT) VALUES (0, 0, 1, 'Г') RETURNING ID"},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        auto who = [&](Tdm& seat, const char* column, qint64 id) {
+            return seat
+                .GetQueryResult(QString("SELECT %1 FROM %2 WHERE ID=?").arg(column, t.name), false,
+                                {id})
+                .toString();
+        };
+        const qint64 mine = dm->InsertReturningId(t.insert);
+        EXPECT_EQ(who(*dm, "CREATOR", mine), "Мария Петрова");
+        EXPECT_EQ(who(*dm, "EDITOR", mine), "Мария Петрова");
+        dm->commitRetaining();
+        ASSERT_TRUE(other->ExecQuery(QString("UPDATE %1 SET EDITED=EDITED WHERE ID=?").arg(t.name),
+                                     true, {mine}));
+        EXPECT_EQ(who(*other, "EDITOR", mine), "SYSDBA");
+        EXPECT_EQ(who(*other, "CREATOR", mine), "Мария Петрова");
+    }
+    dm->setAuditUser("");
+    const qint64 id = dm->InsertReturningId(tables[1].insert);
+    EXPECT_EQ(dm->GetQueryResult("SELECT CREATOR FROM ITEM WHERE ID=?", false, {id}).toString(),
+              "SYSDBA");
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "core/display_format.h"
+#include "locale_scope.h"
 
 TEST(DisplayFormat, Numbers) {
     struct Case {
@@ -58,4 +59,38 @@ TEST(DisplayFormat, ValuesWithoutFormat) {
     EXPECT_EQ(displayText(QDateTime(QDate(2014, 7, 1), QTime(9, 5, 7))), "01.07.2014 09:05:07");
     EXPECT_EQ(displayText(QString("Иван")), "Иван");
     EXPECT_EQ(displayText(0.0, "0.00;; "), "");
+}
+
+TEST(DisplayFormat, SeparatorsAreTheLocales) {
+    struct Case {
+        QVariant value;
+        const char* format;
+        const char* c;
+        const char* bg;  // '_' stands for the Bulgarian group separator
+    };
+    const Case cases[] = {
+        {1234.5, "0.00", "1234.50", "1234,50"},
+        {1234567.891, "#,##0.00", "1,234,567.89", "1_234_567,89"},
+        {-1234.5, "#,##0.00;; ", "-1,234.50", "-1_234,50"},
+        {999.0, "#,##0", "999", "999"},
+        {0.0, "0.00;; ", "", ""},
+        {2.5, "", "2.5", "2,5"},
+        {qlonglong(1234), "0", "1234", "1234"},
+        {7.0, "0000000000", "0000000007", "0000000007"},
+    };
+    for (const bool bulgarian : {false, true}) {
+        LocaleScope scope(bulgarian ? LocaleScope::bulgarian() : QLocale::c());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.format) + (bulgarian ? " bg" : " C"));
+            QString expected = QString::fromUtf8(bulgarian ? c.bg : c.c);
+            expected.replace('_', QLocale().groupSeparator());
+            EXPECT_EQ(formatNumber(c.value, c.format), expected);
+        }
+        // Rounding for storage never goes through a text of the locale.
+        EXPECT_EQ(roundHalfAway(2.675, 2), 2.68);
+        EXPECT_EQ(roundHalfAway(-1.005, 2), -1.01);
+        EXPECT_EQ(roundHalfAway(0.7, 0), 1);
+        EXPECT_EQ(roundHalfAway(0.3, 0), 0);
+        EXPECT_EQ(roundHalfAway(1234.565, 2), 1234.57);
+    }
 }

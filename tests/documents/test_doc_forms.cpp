@@ -169,7 +169,7 @@ TEST_F(DocFormTest, ProposalsCountLiveNotAnnulledDocumentsOfEverySite) {
     TformDocOut out(*dm, docs);
     emit out.cxNPRO->buttonClicked();
     emit out.cxNWAR->buttonClicked();
-    emit out.cxDBButtonEdit1->buttonClicked();
+    emit out.cxPartsInvoiceNumber->buttonClicked();
     EXPECT_EQ(docs.value("NPRO").toLongLong(), 8);
     EXPECT_EQ(docs.value("NWAR").toLongLong(), 5);
     EXPECT_EQ(docs.value("NINV").toLongLong(), 12);

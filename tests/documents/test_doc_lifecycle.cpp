@@ -26,6 +26,7 @@ struct StandInHost : DocHost {
     BusyFlag& busy() override { return flag; }
     void clearDocFilters() override {}
     void focusLastDoc() override { docs.last(); }
+    void selectCurrentDoc() override { ++selected; }
     void loadDocLines(int docId, bool, qint64) override { linesOf = docId; }
     bool hasDocForm() const override { return true; }
     void afterEdit() override {}
@@ -63,6 +64,7 @@ struct StandInHost : DocHost {
     int type = 0;
     BusyFlag flag;
     int linesOf = -1;
+    int selected = 0;
     std::deque<Form> forms;
     std::vector<int> pages;
     std::deque<int> dialogTags;
@@ -155,6 +157,29 @@ TEST_F(DocLifecycleTest, NumberTakenByAnotherSeatMeanwhileIsRenumbered) {
     EXPECT_TRUE(prompts.messages[0].contains("Windows-1251"));
     EXPECT_EQ(prompts.messages[1], "Документ № 1 вече е зает. Преномерирам на №2");
     EXPECT_EQ(count("DOCNUM=2 AND CNAME='Иван'"), 1);
+}
+
+// Insert pressed twice quickly: the second reaches the window while the first
+// form is open. It, and an open, are ignored: one form, one new row.
+TEST_F(DocLifecycleTest, ASecondCreateOrOpenWhileAFormIsOpenIsIgnored) {
+    host.forms.push_back({[&](DataSet& d) {
+                              d.setValue("CNAME", "Първи");
+                              life.createDocument(host.type);
+                              life.openDocForm(0);
+                          },
+                          FormResult::Ok});
+    host.forms.push_back({[](DataSet& d) { d.setValue("CNAME", "Втори"); }, FormResult::Ok});
+    life.createDocument(host.type);
+    EXPECT_EQ(host.pages, std::vector<int>{0});
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count("CNAME='Първи'"), 1);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    EXPECT_EQ(host.selected, 0);
+
+    life.openDocForm(0);  // after it closed, the form opens again
+    EXPECT_EQ(host.pages, (std::vector<int>{0, 0}));
+    EXPECT_EQ(count("CNAME='Втори'"), 1);
+    EXPECT_EQ(host.selected, 1);  // the edited row stays selected
 }
 
 TEST_F(DocLifecycleTest, CancelledCreationLeavesNothing) {

@@ -179,8 +179,12 @@ TEST_F(DocLinesTest, RefusalsComeInTheirOrder) {
         bool added;
     } cases[] = {
         {0, 1, 1, true, {printed}, {}, 0, false},  // locked, even on today's date
-        {1, 1, 1, true, {printed}, {}, 0, false}, {1, 0, 1, false, {}, {notToday}, 0, false},
-        {1, 0, 1, true, {}, {notToday}, 0, true}, {0, 0, 2, true, {}, {}, 1, false},
+        {1, 1, 1, true, {printed}, {}, 0, false},
+        {1, 0, 1, false, {}, {notToday}, 0, false},
+        {1, 0, 1, true, {}, {notToday}, 0, true},
+        {0, 0, 2, true, {}, {}, 1, false},
+        // Nothing selected (as after a form closed): said, not silently dropped.
+        {0, 0, 0, true, {"Изберете документ, към който да се добави артикулът."}, {}, 0, false},
     };
     host.article = article({{"P1", 1.0}});
     for (const auto& c : cases) {
@@ -337,4 +341,25 @@ TEST_F(DocLinesTest, NoLineOnADocumentAnotherSeatDeletedOrAnnulled) {
     EXPECT_EQ(dm->GetQueryResult("SELECT DOCVOID FROM DOC WHERE ID=?", true, {doc}).toInt(), 0);
     // The lock is no change: seats that loaded the document may still save it.
     EXPECT_EQ(dm->GetQueryResult(edited, true, {doc}), before);
+}
+
+TEST_F(DocLinesTest, EmptiedBoxesStoreZeroAndTheQuantityStaysInTheSum) {
+    const qint64 doc = openDoc(today);
+    const qint64 id = insertRow(
+        *dm, "ITEM", {{"DOCID", doc}, {"PLID", article({})}, {"QTY", 4}, {"PRC", 2}, {"TOT", 8}});
+    host.loadDocLines(int(doc), true, id);
+    DrivenItem form(items);
+    form.operate = [&](DrivenItem& f) {
+        f.boxQty->setFocus(Qt::OtherFocusReason);
+        f.boxQty->selectAll();
+        QTest::keyClick(f.boxQty, Qt::Key_Backspace);
+        EXPECT_EQ(f.boxQty->text(), "");
+        DrivenItem::type(f.boxPrc, "3");
+        f.btnOK->click();
+    };
+    ASSERT_TRUE(form.Execute());
+    items.post();
+    EXPECT_FALSE(item(id, "QTY").isNull());
+    EXPECT_EQ(item(id, "QTY").toDouble(), 0);
+    EXPECT_EQ(item(id, "TOT").toDouble(), 0);
 }

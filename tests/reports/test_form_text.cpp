@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -20,6 +22,7 @@ TEST(TemplateFileName, KindGivesTheExtension) {
         {-5, "/opt/yard/frx/zelvant.999"},  {-1005, "/opt/yard/frx/zelvant.999"},
     };
     for (const auto& [kind, path] : cases) EXPECT_EQ(TformText::TemplateFileName(kind), path);
+    EXPECT_EQ(TformText::CustomTemplateFileName(7), "/opt/yard/frx-custom/zelvant.007");
 }
 
 class HostTest : public ReportTest {
@@ -89,24 +92,25 @@ TEST_F(HostTest, PrintedSignal) {
         const char* name;
         std::function<void(TformText&)> act;
         bool printerAccepts;
-        int tag;
+        bool printed;
         QString mark;  // printed on the page, when a page is printed
         bool closes;
     };
     const Case cases[] = {
-        {"print, dialog cancelled", [](TformText& h) { h.btnPrint->trigger(); }, false, 1, "",
+        // A cancelled printer dialog sent nothing: the document is not printed.
+        {"print, dialog cancelled", [](TformText& h) { h.btnPrint->trigger(); }, false, false, "",
          false},
-        {"print", [](TformText& h) { h.btnPrint->trigger(); }, true, 1, "", false},
-        {"original", [](TformText& h) { h.btnOrig->trigger(); }, true, 0, "ОРИГИНАЛ", false},
-        {"copy", [](TformText& h) { h.btnCopy->trigger(); }, true, 0, "КОПИЕ", false},
-        {"F5, dialog cancelled", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, false, 0,
-         "", true},
-        {"F5", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, true, 1, "", true},
+        {"print", [](TformText& h) { h.btnPrint->trigger(); }, true, true, "", false},
+        {"original", [](TformText& h) { h.btnOrig->trigger(); }, true, false, "ОРИГИНАЛ", false},
+        {"copy", [](TformText& h) { h.btnCopy->trigger(); }, true, false, "КОПИЕ", false},
+        {"F5, dialog cancelled", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, false,
+         false, "", true},
+        {"F5", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, true, true, "", true},
         // The release of the F5 that opened the window is not a print.
-        {"F5 released only", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, true, 0, "",
-         false},
-        {"Esc", [](TformText& h) { QTest::keyClick(&h, Qt::Key_Escape); }, true, 0, "", true},
-        {"Изход", [](TformText& h) { h.btnExit->trigger(); }, true, 0, "", true},
+        {"F5 released only", [](TformText& h) { QTest::keyRelease(&h, Qt::Key_F5); }, true, false,
+         "", false},
+        {"Esc", [](TformText& h) { QTest::keyClick(&h, Qt::Key_Escape); }, true, false, "", true},
+        {"Изход", [](TformText& h) { h.btnExit->trigger(); }, true, false, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +118,7 @@ TEST_F(HostTest, PrintedSignal) {
         printer.printerAnswers = {c.printerAccepts};
         TformText host(*dm, {1, &tblDoc, &tblItem});
         EXPECT_EQ(run(host, 222, c.act), c.closes);
-        EXPECT_EQ(host.Tag, c.tag);
+        EXPECT_EQ(host.printed, c.printed);
         EXPECT_EQ(host.watermark, 0);
         EXPECT_FALSE(host.frxReport1.document().toPlainText().contains("ОРИГИНАЛ"));
         if (!printer.printed.isEmpty()) {
@@ -131,7 +135,11 @@ TEST_F(HostTest, PrintedSignal) {
 TEST_F(HostTest, SizeSwitchesWholePageAndPageWidth) {
     TformText host(*dm, {1, &tblDoc, &tblItem});
     run(host, 222, [](TformText& h) {
+        // Opens at the top of the first page, the page as wide as the window.
+        QApplication::processEvents();
         EXPECT_EQ(h.frxPreview1->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        EXPECT_EQ(h.frxPreview1->verticalScrollBar()->value(), 0);
+        EXPECT_GT(h.frxPreview1->pageSize().width(), h.frxPreview1->viewport()->width() * 8 / 10);
         h.btnSize->trigger();
         EXPECT_EQ(h.frxPreview1->zoomMode(), QPrintPreviewWidget::FitInView);
         h.btnSize->trigger();
@@ -151,7 +159,7 @@ TEST_F(HostTest, PdfSuggestsTheReportNameAndOpensTheFile) {
         << printer.suggested.toStdString();
     EXPECT_EQ(printer.opened, QStringList{printer.saveAnswer});
     EXPECT_TRUE(pdfText(printer.saveAnswer).contains("Балкан Скрап ЕООД"));
-    EXPECT_EQ(host.Tag, 0);
+    EXPECT_FALSE(host.printed);
 
     printer.saveAnswer.clear();
     printer.opened.clear();
@@ -175,9 +183,10 @@ TEST_F(HostTest, DesignerOpensOnRightPressWithShiftAltCtrlAndSavesOnYes) {
         QStringList questions;
         QString file;
     };
+    // Saved beside the settings, never over the built-in template.
     const Case cases[] = {
-        {Qt::ShiftModifier | Qt::ControlModifier, true, {}, "<p>A</p>"},
-        {all, false, {"Save report ?"}, "<p>A</p>"},
+        {Qt::ShiftModifier | Qt::ControlModifier, true, {}, ""},
+        {all, false, {"Save report ?"}, ""},
         {all, true, {"Save report ?"}, "<p>B {{who5}}</p>"},
     };
     for (const Case& c : cases) {
@@ -186,9 +195,11 @@ TEST_F(HostTest, DesignerOpensOnRightPressWithShiftAltCtrlAndSavesOnYes) {
         TformText host(*dm, {1, &tblDoc, &tblItem});
         run(host, 7, [&](TformText& h) { press(h.ToolBar1, c.mods); });
         EXPECT_EQ(prompts.questions, c.questions);
-        QFile f(templatePath(7));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(f.readAll()), c.file);
+        QFile builtIn(templatePath(7)), custom(TformText::CustomTemplateFileName(7));
+        ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(builtIn.readAll()), "<p>A</p>");
+        EXPECT_EQ(custom.open(QIODevice::ReadOnly), !c.file.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(custom.readAll()), c.file);
         if (!c.questions.isEmpty()) {  // the preview shows the design, saved or not
             EXPECT_EQ(host.frxReport1.document().toPlainText(), "B Стоян Николаев Петков");
         }
@@ -204,7 +215,24 @@ TEST_F(HostTest, ImportCopiesAFileAsTheTemplateOfAKind) {
     TformText host(*dm, {1, &tblDoc, &tblItem});
     EXPECT_TRUE(host.ImportFromFile(8, source));
     EXPECT_EQ(host.code, 8);
-    EXPECT_TRUE(QFile::exists(templatePath(8)));
+    EXPECT_TRUE(QFile::exists(TformText::CustomTemplateFileName(8)));
     EXPECT_FALSE(host.ImportFromFile(9, dir.filePath("none.html")));
-    EXPECT_FALSE(QFile::exists(templatePath(9)));
+    EXPECT_FALSE(QFile::exists(TformText::CustomTemplateFileName(9)));
+}
+
+TEST_F(HostTest, SavedTemplateIsReadBeforeTheBuiltInOne) {
+    writeTemplate(7, "<p>вграден</p>");
+    TformText builtIn(*dm, {1, &tblDoc, &tblItem});
+    run(builtIn, 7, [](TformText&) {});
+    EXPECT_EQ(builtIn.frxReport1.document().toPlainText(), "вграден");
+
+    QDir().mkpath(QFileInfo(TformText::CustomTemplateFileName(7)).absolutePath());
+    QFile f(TformText::CustomTemplateFileName(7));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString("<p>от дизайнера</p>").toUtf8());
+    f.close();
+    writeTemplate(7, "<p>нов вграден</p>");  // a build or an update copies the templates again
+    TformText custom(*dm, {1, &tblDoc, &tblItem});
+    run(custom, 7, [](TformText&) {});
+    EXPECT_EQ(custom.frxReport1.document().toPlainText(), "от дизайнера");
 }

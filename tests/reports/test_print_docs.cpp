@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/doc_dataset.h"
 #include "main_window_parts.h"
 #include "report_support.h"
 #include "reports/form_text.h"
@@ -21,9 +22,15 @@ public:
     int currentDocId() const override { return docId < 0 ? doc_.value("ID").toInt() : docId; }
     DocView focusedView() const override { return view; }
     ReportSources reportSources() const override { return {1, &doc_, &items_}; }
+    int selectedDocCount() const override { return selected; }
+    void loadCurrentDocLines() override {
+        defineItemDataSet(items_, doc_.value("ID").toInt());
+        items_.open();
+    }
 
     DocView view = DocView::Purchases;
     int docId = -1;  // -1: the current row's
+    int selected = 1;
 
 private:
     Tdm& dm_;
@@ -71,7 +78,6 @@ protected:
     // Report hosts are worked by hostAct; the kinds they ran are kept.
     ModalScript hosts{[this](QDialog& d) {
         auto& h = static_cast<TformText&>(d);
-        EXPECT_EQ(frmText, &h);
         kinds << h.code;
         if (hostAct) hostAct(h);
         return 0;
@@ -118,10 +124,10 @@ TEST_F(PrintDocTest, ChecksSayWhatIsMissingAndGiveThePage) {
         host.view = c.type == 1 ? DocView::Sales : DocView::Purchases;
         prompts.messages.clear();
         auto d = dialog(c.out);
-        EXPECT_EQ(d->Tag, -1);
+        EXPECT_EQ(d->outcome, -1);
         c.button(*d)->click();
         EXPECT_EQ(prompts.messages, QStringList{c.message});
-        EXPECT_EQ(d->Tag, c.page);
+        EXPECT_EQ(d->outcome, c.page);
         EXPECT_TRUE(kinds.isEmpty());
     }
 }
@@ -132,7 +138,7 @@ TEST_F(PrintDocTest, InvoiceAndDeclarationNeedTheSaleView) {
     auto d = dialog(true);
     for (Button b : {faktura, deklaracia}) b(*d)->click();
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_EQ(d->Tag, -1);
+    EXPECT_EQ(d->outcome, -1);
     EXPECT_TRUE(kinds.isEmpty());
 }
 
@@ -147,8 +153,8 @@ TEST_F(PrintDocTest, NothingWithoutACurrentDocument) {
     printSelectedDocument(host);
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_TRUE(kinds.isEmpty());
-    EXPECT_EQ(in->Tag, -1);
-    EXPECT_EQ(out->Tag, -1);
+    EXPECT_EQ(in->outcome, -1);
+    EXPECT_EQ(out->outcome, -1);
 }
 
 TEST_F(PrintDocTest, KindsByViewAndOnlyTheAccountIsMarked) {
@@ -172,7 +178,7 @@ TEST_F(PrintDocTest, KindsByViewAndOnlyTheAccountIsMarked) {
         {true, S, 1, protokolOut, 82, false}, {true, S, 1, dogovorOut, 152, false},
         {true, S, 1, deklaracia, 223, false}, {true, P, 0, protokolOut, 81, false},
     };
-    hostAct = [](TformText& h) { h.btnPrint->trigger(); };  // Tag 1, printer dialog cancelled
+    hostAct = [](TformText& h) { h.btnPrint->trigger(); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         openDoc(c.type, 3 - 2 * c.type);
@@ -180,11 +186,11 @@ TEST_F(PrintDocTest, KindsByViewAndOnlyTheAccountIsMarked) {
         openDoc(c.type, 3 - 2 * c.type);
         host.view = c.view;
         kinds.clear();
+        printer.printerAnswers = {true};
         auto d = dialog(c.out);
         c.button(*d)->click();
         EXPECT_EQ(kinds, QList<int>{c.kind});
-        EXPECT_EQ(d->Tag, 0);
-        EXPECT_EQ(frmText, nullptr);
+        EXPECT_EQ(d->outcome, 0);
         EXPECT_EQ(tblDoc.value("FPRINTED").toInt(), c.marks ? 1 : 0);
         EXPECT_EQ(printedFlag(), c.marks ? 1 : 0);
         EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
@@ -202,6 +208,8 @@ TEST_F(PrintDocTest, MarkedOnlyWhenTheHostPrinted) {
         {"closed", [](TformText& h) { QTest::keyClick(&h, Qt::Key_Escape); }, true, 0},
         {"F5 cancelled", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, false, 0},
         {"original", [](TformText& h) { h.btnOrig->trigger(); }, true, 0},
+        {"print, dialog cancelled", [](TformText& h) { h.btnPrint->trigger(); }, false, 0},
+        {"print", [](TformText& h) { h.btnPrint->trigger(); }, true, 1},
         {"F5", [](TformText& h) { QTest::keyClick(&h, Qt::Key_F5); }, true, 1},
     };
     for (const Case& c : cases) {
@@ -219,11 +227,51 @@ TEST_F(PrintDocTest, MarkedOnlyWhenTheHostPrinted) {
     }
 }
 
-TEST_F(PrintDocTest, DialogTagAfterCloseAndEsc) {
+TEST_F(PrintDocTest, OneDocumentPrintsWithItsOwnLinesOnly) {
+    // The lines shown are another document's (as after several were summed).
+    openDoc(0, 3);
+    const qint64 other = tblDoc.value("ID").toLongLong();
+    openDoc(0, 1);
+    const qint64 current = tblDoc.value("ID").toLongLong();
+    defineItemSumDataSet(tblItem, {other, current});
+    tblItem.open();
+    exec("UPDATE DOC SET FPRINTED=0 WHERE ID=?", {current});
+    openDoc(0, 1);
+    defineItemSumDataSet(tblItem, {other, current});
+    tblItem.open();
+
+    host.selected = 2;
+    printer.printerAnswers = {true};
+    hostAct = [](TformText& h) { h.btnPrint->trigger(); };
+    printSelectedDocument(host);
+    auto d = dialog(false);
+    smetka(*d)->click();
+    EXPECT_TRUE(kinds.isEmpty());
+    EXPECT_EQ(
+        prompts.messages,
+        QStringList(2, "Избрани са няколко документа. Изберете само един документ за печат."));
+    EXPECT_EQ(printedFlag(), 0);
+
+    host.selected = 1;
+    QList<qint64> lineDocs;
+    hostAct = [&](TformText& h) {
+        const DataSet* lines = h.frxReport1.detail();
+        for (int r = 0; r < lines->rowCount(); ++r)
+            lineDocs << lines->valueAt(r, "DOCID").toLongLong();
+        h.btnPrint->trigger();
+    };
+    printSelectedDocument(host);
+    EXPECT_EQ(kinds, QList<int>{100});
+    EXPECT_FALSE(lineDocs.isEmpty());
+    EXPECT_EQ(lineDocs, QList<qint64>(lineDocs.size(), current));
+    EXPECT_EQ(printedFlag(), 1);
+}
+
+TEST_F(PrintDocTest, DialogOutcomeAfterCloseAndEsc) {
     openDoc(0, 1);
     struct Case {
         std::function<void(TprintDocBase&)> act;
-        int tag;
+        int outcome;
     };
     const Case cases[] = {
         {[](TprintDocBase& d) { d.btnClose->click(); }, 0},
@@ -242,8 +290,25 @@ TEST_F(PrintDocTest, DialogTagAfterCloseAndEsc) {
             EXPECT_FALSE(shown.isVisible());
             return 0;
         });
-        EXPECT_EQ(d->showModalTag(), c.tag);
+        EXPECT_EQ(d->showModal(), c.outcome);
     }
+}
+
+TEST_F(PrintDocTest, EscInTheDialogShownAgainEndsTheLoop) {
+    openDoc(0, 1);
+    auto d = dialog(false);
+    int shows = 0;
+    ModalScript script([&](QDialog& shown) {
+        shown.show();
+        auto& dialog = static_cast<TprintDocBase&>(shown);
+        if (++shows == 1)
+            protokolIn(dialog)->click();  // fails: the form's page 1
+        else
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        return 0;
+    });
+    EXPECT_EQ(d->showModal(), 1);
+    EXPECT_EQ(d->showModal(), -1);
 }
 
 class MainPrintTest : public ReportTest {};
@@ -279,6 +344,7 @@ TEST_F(MainPrintTest, F5PrintsTheSelectedDocumentAndMarksIt) {
     print->trigger();
     EXPECT_EQ(shown.data.tblDoc.value("FPRINTED").toInt(), 0);
     act = [](TformText& h) { h.btnPrint->trigger(); };
+    printer.printerAnswers = {true};
     print->trigger();
     EXPECT_FALSE(w.busy().isSet());
     EXPECT_EQ(shown.data.tblDoc.value("FPRINTED").toInt(), 1);

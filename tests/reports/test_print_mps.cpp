@@ -159,7 +159,7 @@ TEST_F(CertificatePrintTest, EveryDocumentPrintsCompleteAndMarksTheCertificate) 
             EXPECT_TRUE(text.contains(t))
                 << button->text().toStdString() << ": " << t.toStdString();
         EXPECT_EQ(fprinted(id), 1) << button->text().toStdString();
-        EXPECT_EQ(dialog.Tag, 0);
+        EXPECT_EQ(dialog.outcome, 0);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(CertificatePrintTest, InvoiceProtocolOfAPersonSendsToTheOwnerPage) {
     EXPECT_EQ(prompts.messages,
               QStringList{"Документа е валиден само за юридически лица. Въведете номер на фактура "
                           "и номер на протокол"});
-    EXPECT_EQ(dialog.Tag, 1);
+    EXPECT_EQ(dialog.outcome, 1);
     EXPECT_TRUE(printer.printed.isEmpty());
     EXPECT_EQ(fprinted(id), 0);
 }

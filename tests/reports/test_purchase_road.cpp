@@ -81,3 +81,38 @@ TEST_F(PurchaseRoadTest, CreateAddALinePrintAndMark) {
         "Този документ е вече отпечатан. Използвайте функцията \"Отключи\" за да го променяте"));
     EXPECT_EQ(shown.data.tblItem.rowCount(), 1);
 }
+
+// After F2 → OK the edited row stays selected, so the tree adds to it; with
+// no row selected the tree says why instead of doing nothing.
+TEST_F(PurchaseRoadTest, TheEditedRowStaysSelectedForTheTree) {
+    MainWindowUnderTest shown(*dm);
+    TmainForm& w = shown.window;
+    DocTab& purchases = w.tab(TmainForm::TabPurchases);
+    w.show();
+    onNextModal<TformDocIn>([](TformDocIn& f) { f.btnOK->click(); });
+    purchases.addDocument();
+    const int doc = shown.data.tblDoc.value("ID").toInt();
+    const qint64 copper =
+        dm->GetQueryResult("SELECT ID FROM PL WHERE TEXT='Мед' AND LVL=3", false).toLongLong();
+    ASSERT_TRUE(part<TreeList>(w, "cxTreeLeft")->focusId(copper));
+
+    purchases.grid()->clearSelection();
+    QAction* add = part<QMenu>(w, "popupCustomPL")->defaultAction();
+    add->trigger();
+    EXPECT_EQ(prompts.messages,
+              QStringList{"Изберете документ, към който да се добави артикулът."});
+    EXPECT_TRUE(shown.data.tblItem.isEmpty());
+
+    onNextModal<TformDocIn>([](TformDocIn& f) {
+        f.binder->setField("CNAME", "Петър Петров");
+        f.btnOK->click();
+    });
+    purchases.lifecycle().openDocForm(0);
+    EXPECT_EQ(shown.data.tblDoc.value("ID").toInt(), doc);
+    EXPECT_EQ(purchases.grid()->selectedRows(), QList<int>{shown.data.tblDoc.currentRow()});
+
+    onNextModal<TformItem>([](TformItem& f) { f.btnOK->click(); });
+    add->trigger();
+    EXPECT_EQ(shown.data.tblItem.rowCount(), 1);
+    EXPECT_EQ(prompts.messages.size(), 1);
+}

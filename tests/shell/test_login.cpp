@@ -76,6 +76,11 @@ TEST_F(LoginTest, RefusedUserStaysWithNameTakenButNotSaved) {
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_EQ(iniUser(), "ivan");
     EXPECT_EQ(dm.Tag, 1);
+    // What this seat writes names the operator, not the database account.
+    const qint64 id = dm.InsertReturningId(
+        "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM) VALUES (1, 0, 1) RETURNING ID");
+    EXPECT_EQ(dm.GetQueryResult("SELECT CREATOR FROM DOC WHERE ID=?", false, {id}).toString(),
+              "ivan");
 }
 
 TEST(WaitWindow, ShowTwiceHideOnceLeavesNone) {

@@ -148,6 +148,11 @@ TEST_F(MainWindowTest, SplittersKeepEverySideAtLeast300Pixels) {
     EXPECT_EQ(splitter->sizes()[1], 300);
     dragTo(500);
     EXPECT_NEAR(splitter->sizes()[0], 500, 8);
+    // Shrunk by hand, the window keeps room for both sides and their lists.
+    w->resize(200, 150);
+    QApplication::processEvents();
+    EXPECT_GE(w->width(), 800);
+    EXPECT_GE(w->height(), 560);
 }
 
 TEST(PrintedCell, TextRule) {

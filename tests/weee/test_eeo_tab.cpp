@@ -171,9 +171,9 @@ TEST_F(EeoTabTest, ANewReceptionIsPrintedWithItsOwnerAndCategories) {
             for (QPushButton* b : {dialog->btnProtokol, dialog->btnDogovor, dialog->btnRezervni})
                 EXPECT_FALSE(b->isEnabled());
             dialog->btnDeklaracia->click();
-            EXPECT_EQ(dialog->Tag, -1);
+            EXPECT_EQ(dialog->outcome, -1);
             dialog->btnClose->click();
-            return dialog->Tag;
+            return dialog->outcome;
         }
         auto& host = static_cast<TformText&>(d);
         kinds << QString::number(host.code);

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "locale_scope.h"
 #include "scripted_prompter.h"
 #include "widgets/db_editors.h"
 
@@ -186,21 +187,29 @@ TEST_F(EditorNumberBox, DisplayFormatWhenIdleEditFormatWhileFocused) {
         {K::Integer, 0, "", "", false, qlonglong(9007199254740993LL), "9007199254740993",
          "9007199254740993"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.idle);
-        other->setFocus(Qt::TabFocusReason);
-        box->setKind(c.kind);
-        box->setDecimals(c.decimals);
-        box->setDisplayFormat(c.display);
-        box->setEditFormat(c.edit);
-        box->setEmptyAsZero(c.emptyAsZero);
-        box->setValue(c.value);
-        EXPECT_EQ(box->text(), QString(c.idle));
-        box->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(box->text(), QString(c.focused));
-        other->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(box->text(), QString(c.idle));
-        EXPECT_EQ(box->value().isNull(), c.value.isNull());
+    // On a Bulgarian system the same boxes show a decimal comma.
+    for (const bool bulgarian : {false, true}) {
+        LocaleScope scope(bulgarian ? LocaleScope::bulgarian() : QLocale::c());
+        auto shown = [&](const char* text) {
+            return bulgarian ? QString(text).replace('.', ',') : QString(text);
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.idle) + (bulgarian ? " bg" : " C"));
+            other->setFocus(Qt::TabFocusReason);
+            box->setKind(c.kind);
+            box->setDecimals(c.decimals);
+            box->setDisplayFormat(c.display);
+            box->setEditFormat(c.edit);
+            box->setEmptyAsZero(c.emptyAsZero);
+            box->setValue(QVariant());
+            box->setValue(c.value);
+            EXPECT_EQ(box->text(), shown(c.idle));
+            box->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(box->text(), shown(c.focused));
+            other->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(box->text(), shown(c.idle));
+            EXPECT_EQ(box->value().isNull(), c.value.isNull());
+        }
     }
 }
 
@@ -260,10 +269,12 @@ TEST_F(EditorNumberBox, DeleteEmptiesOnlyWhenAsked) {
     QTest::keyClick(box, Qt::Key_Delete);  // already empty: no change to report
     EXPECT_EQ(edited.count(), 2);
 
+    // A box that shows an emptied value as 0 also gives 0, never an unseen NULL.
     box->setEmptyAsZero(true);
     box->setValue(3);
     QTest::keyClick(box, Qt::Key_Delete);
-    EXPECT_TRUE(box->value().isNull());
+    EXPECT_FALSE(box->value().isNull());
+    EXPECT_EQ(box->value().toLongLong(), 0);
     EXPECT_EQ(box->text(), "0");
 }
 
