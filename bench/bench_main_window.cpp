@@ -1,12 +1,15 @@
 // The main window on a generated database: from the login to the window shown,
 // and the reload of a tab, the purchase tab beside the bare statement of its
-// list and beside its data set alone (the rest is the grid's own cost).
+// list and beside its data set alone (the rest is the grid's own cost); a key
+// typed in the purchase form over the list, as far as the grid shown again.
 //
 //   ZELVANT_BENCH_DB=/path/big.fdb zelvant_bench_window
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -16,11 +19,13 @@
 #include "core/doc_dataset.h"
 #include "core/main_data.h"
 #include "core/prompter.h"
+#include "documents/form_DocIn.h"
 #include "generator.h"
 #include "ratios.h"
 #include "raw_query.h"
 #include "shell/form_main.h"
 #include "shell/qt_prompter.h"
+#include "widgets/counterparty_block.h"
 #include "widgets/grid_view.h"
 
 namespace {
@@ -39,19 +44,67 @@ void MainWindow_Start(benchmark::State& state) {
     }
 }
 
-void MainWindow_ReloadTab(benchmark::State& state) {
+// The window on the generated database, shown on a tab.
+struct ShownWindow {
     Tdm dm;
-    dm.tryOpenDatabase(g_path);
-    MainData data(dm);
-    TmainForm w(dm, data);
-    w.show();
+    std::unique_ptr<MainData> data;
+    std::unique_ptr<TmainForm> w;
+    explicit ShownWindow(int tab) {
+        dm.tryOpenDatabase(g_path);
+        data = std::make_unique<MainData>(dm);
+        w = std::make_unique<TmainForm>(dm, *data);
+        w->show();
+        w->setActiveTab(tab);
+        QApplication::processEvents();
+    }
+};
+
+void MainWindow_ReloadTab(benchmark::State& state) {
     const int tab = int(state.range(0));
-    w.setActiveTab(tab);
+    ShownWindow shown(tab);
+    TmainForm& w = *shown.w;
     for (auto _ : state) {
         w.reloadList(w.siteId(), tab, w.listDateTo(), w.listDateFrom(), -1);
         QApplication::processEvents();
     }
     state.counters["rows"] = w.activeView()->dataSet()->rowCount();
+}
+
+void typeKey(QWidget* box, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+    QApplication::sendEvent(box, &release);
+    QApplication::processEvents();  // the form, the grid and its footer painted
+}
+
+// One key in the supplier's name of the purchase form open on the list's
+// current row: the binder writes the row, the grid repaints it with its
+// footers. A letter and a backspace in turn, so the name stays as it was.
+void MainWindow_Keystroke(benchmark::State& state) {
+    ShownWindow shown(TmainForm::TabPurchases);
+    TformDocIn form(shown.dm, shown.data->tblDoc, shown.w.get());
+    form.show();
+    QLineEdit* box = form.block->cxNAME;
+    box->setFocus();
+    box->end(false);
+    QApplication::processEvents();
+    DataSet& list = shown.data->tblDoc;
+    const QString name = list.value("CNAME").toString();
+    typeKey(box, Qt::Key_A, QStringLiteral("а"));
+    if (list.value("CNAME").toString() != name + QStringLiteral("а"))
+        state.SkipWithError("the key did not reach the list");
+    typeKey(box, Qt::Key_Backspace, QString());
+    bool letter = true;
+    for (auto _ : state) {
+        if (letter)
+            typeKey(box, Qt::Key_A, QStringLiteral("а"));
+        else
+            typeKey(box, Qt::Key_Backspace, QString());
+        letter = !letter;
+    }
+    list.cancel();
+    state.counters["rows"] = list.rowCount();
 }
 
 // The purchase list of the window's site and days, as reloadList opens it.
@@ -105,6 +158,7 @@ int main(int argc, char** argv) {
                     benchmark::RegisterBenchmark("MainWindow/ReloadTab", MainWindow_ReloadTab)
                         ->ArgName("tab")
                         ->DenseRange(0, 4),
+                    benchmark::RegisterBenchmark("MainWindow/Keystroke", MainWindow_Keystroke),
                     benchmark::RegisterBenchmark("MainWindow/ListDataSet", MainWindow_ListDataSet),
                     benchmark::RegisterBenchmark("MainWindow/ListBare", MainWindow_ListBare)})
         withMinimum(b->Unit(benchmark::kMillisecond)->UseRealTime());

@@ -1,7 +1,9 @@
 // zelvant_generate PATH [--documents N] [--lines N] [--articles N] [--sites N] [--years N]
+//                       [--days N] [--seed N]
 //
 // Without --documents and --lines the size follows the years (10 000 documents
-// and 100 000 lines a year).
+// and 100 000 lines a year). --days spans the data over the last N days
+// instead of the years.
 //
 // Creates a Zelvant database at PATH and fills it with generated data of
 // realistic shape, for benchmarks and for trying the program on a large yard.
@@ -20,7 +22,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: zelvant_generate PATH [--documents N] [--lines N] [--articles N] "
-                 "[--sites N] [--years N] [--seed N]\n"
+                 "[--sites N] [--years N] [--days N] [--seed N]\n"
                  "defaults: 3 sites, 10 years, 5000 articles, 10000 documents and 100000 lines a "
                  "year\n");
     return 2;
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
             o.sites = int(n);
         else if (a == "--years" && n >= 1)
             o.years = int(n);
+        else if (a == "--days" && n >= 1)
+            o.days = int(n);
         else if (a == "--seed")
             o.seed = quint64(n);
         else

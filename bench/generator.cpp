@@ -315,7 +315,7 @@ public:
         o_.documents = o.documentCount();
         o_.lines = o.lineCount();
         today_ = QDate::currentDate();
-        start_ = today_.addYears(-o.years).addDays(1);
+        start_ = o.days ? today_.addDays(1 - o.days) : today_.addYears(-o.years).addDays(1);
         days_ = int(start_.daysTo(today_)) + 1;
     }
 

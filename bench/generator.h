@@ -5,7 +5,7 @@
 #include <functional>
 
 // The size of a generated database.
-// Documents and lines left at 0 follow the years: a yard of 10 000
+// Documents and lines left at 0 follow the years (or days): a yard of 10 000
 // documents and 100 000 lines a year, so an older database is a larger one.
 struct GeneratorOptions {
     qint64 documents = 0;  // purchases and sales, those made from vehicles included
@@ -13,11 +13,15 @@ struct GeneratorOptions {
     int articles = 5'000;
     int sites = 3;
     int years = 10;  // ending today
+    // When set, the data spans these last days instead of the years: with the
+    // sizes given, one busy site fills the window's list period.
+    int days = 0;
     quint64 seed = 20'240'521;
 
     static constexpr qint64 kDocumentsAYear = 10'000, kLinesAYear = 100'000;
-    qint64 documentCount() const { return documents ? documents : kDocumentsAYear * years; }
-    qint64 lineCount() const { return lines ? lines : kLinesAYear * years; }
+    qint64 documentCount() const { return documents ? documents : ofSpan(kDocumentsAYear); }
+    qint64 lineCount() const { return lines ? lines : ofSpan(kLinesAYear); }
+    qint64 ofSpan(qint64 aYear) const { return days ? aYear * days / 365 : aYear * years; }
 };
 
 struct GeneratorCounts {
