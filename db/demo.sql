@@ -797,3 +797,163 @@ INSERT INTO EEO (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCTEXT, DOCVOID, ANUL, FPRINT
             '2. Малки домакински уреди', '2.1. Прахосмукачки', 'ПРОДАЖБА');
 
 COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Cash book: a month of everyday orders at the first site              */
+/* ------------------------------------------------------------------ */
+
+INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('ПРИХОДИ', '4', 'Възстановен аванс');
+INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('РАЗХОДИ', '6', 'Канцеларски материали');
+INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('РАЗХОДИ', '7', 'Ремонт и поддръжка');
+INSERT INTO CONFIG (SECTION, KEYWORD, VALUE1) VALUES ('РАЗХОДИ', '8', 'Куриерски услуги');
+
+SET TERM ^ ;
+
+/*
+ * Fuel, office supplies, advances and salaries, small purchases of scrap,
+ * cash drawn from the bank and small sales, almost every day of the last
+ * month, among the orders above. Amounts are given in leva and kept in the
+ * currency of their date (euro from 2026 at the fixed rate); the cash never
+ * falls below zero at the end of a day. The orders of every site and kind are
+ * then numbered anew in the order of their dates.
+ */
+EXECUTE BLOCK
+AS
+    DECLARE VARIABLE ID_ INTEGER;
+    DECLARE VARIABLE SITE INTEGER;
+    DECLARE VARIABLE KIND SMALLINT;
+    DECLARE VARIABLE LAST_SITE INTEGER = -1;
+    DECLARE VARIABLE LAST_KIND SMALLINT = -1;
+    DECLARE VARIABLE N INTEGER = 0;
+
+    DECLARE PROCEDURE ORD (
+        PAGO INTEGER, PTYPE SMALLINT, PNOTE VARCHAR(128), PLEVA DOUBLE PRECISION,
+        PWAY VARCHAR(16), PNAME VARCHAR(64), PEGN VARCHAR(10), PADR VARCHAR(64),
+        PFIRMA VARCHAR(64), PFINZDDS VARCHAR(16), PANUL SMALLINT, PTEXT VARCHAR(256))
+    AS
+        DECLARE VARIABLE DAY_ DATE;
+        DECLARE VARIABLE EURO SMALLINT;
+    BEGIN
+        DAY_ = CURRENT_DATE - PAGO;
+        EURO = IIF(DAY_ >= DATE '2026-01-01', 1, 0);
+        INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, NOTE, DOCTEXT, PAYSUM, PAYCUR, PAYWAY,
+                        TAXRATE, CNAME, CEGN, CADR, CIDCARDRPU, CISFIRMA, CFIRMA, CFINZDDS,
+                        CFMOL, DOCVOID, ANUL, FPRINTED)
+            VALUES (1, :PTYPE, 0, :DAY_, :PNOTE, :PTEXT,
+                    IIF(:EURO = 1, ROUND(:PLEVA / 1.95583, 2), ROUND(:PLEVA, 2)),
+                    IIF(:EURO = 1, 'EUR', 'лв.'), :PWAY,
+                    0, :PNAME, :PEGN, :PADR, 'МВР Варна', IIF(:PFIRMA IS NULL, 0, 1), :PFIRMA,
+                    :PFINZDDS, IIF(:PFIRMA IS NULL, NULL, :PNAME), 0, :PANUL,
+                    IIF(:PAGO > 7, 1, 0));
+    END
+BEGIN
+    EXECUTE PROCEDURE ORD(30, 1, 'Гориво', 86.40, 'В БРОЙ',
+        'Веселин Атанасов Колев', '7904172282', 'гр. Варна, ул. „Шипка“ № 14', NULL, NULL, 0,
+        'Дизелово гориво за челния товарач');
+    EXECUTE PROCEDURE ORD(29, 0, 'Продажба на отпадъци', 145.00, 'В БРОЙ',
+        'Атанас Генчев Димов', '8501134820', 'гр. Девня, ул. „Освобождение“ № 17', NULL, NULL, 0,
+        'Стари акумулатори, продадени на дребно');
+    EXECUTE PROCEDURE ORD(28, 1, 'Изкупуване на отпадъци', 63.20, 'В БРОЙ',
+        'Петър Стоянов Иванов', '9105242265', 'гр. Варна, ул. „Оборище“ № 3', NULL, NULL, 0, NULL);
+    EXECUTE PROCEDURE ORD(27, 1, 'Канцеларски материали', 38.90, 'В БРОЙ',
+        'Десислава Георгиева Маринова', '8808124357', 'гр. Варна, ж.к. „Чайка“ бл. 12', NULL,
+        NULL, 0, 'Хартия и тонер за кантара');
+    EXECUTE PROCEDURE ORD(26, 1, 'Гориво', 92.15, 'В БРОЙ',
+        'Веселин Атанасов Колев', '7904172282', 'гр. Варна, ул. „Шипка“ № 14', NULL, NULL, 0,
+        NULL);
+    EXECUTE PROCEDURE ORD(25, 1, 'Заплати', 600.00, 'В БРОЙ',
+        'Веселин Атанасов Колев', '7904172282', 'гр. Варна, ул. „Шипка“ № 14', NULL, NULL, 0,
+        'Аванс за месеца');
+    EXECUTE PROCEDURE ORD(25, 1, 'Заплати', 600.00, 'В БРОЙ',
+        'Десислава Георгиева Маринова', '8808124357', 'гр. Варна, ж.к. „Чайка“ бл. 12', NULL,
+        NULL, 0, 'Аванс за месеца');
+    EXECUTE PROCEDURE ORD(24, 0, 'Възстановен аванс', 25.00, 'В БРОЙ',
+        'Веселин Атанасов Колев', '7904172282', 'гр. Варна, ул. „Шипка“ № 14', NULL, NULL, 0,
+        'Неизразходван аванс за командировка');
+    EXECUTE PROCEDURE ORD(23, 1, 'Изкупуване на отпадъци', 112.60, 'В БРОЙ',
+        'Мария Иванова Петрова', '7503144810', 'гр. Варна, ул. „Подвис“ № 12, ет. 2', NULL, NULL,
+        0, NULL);
+    EXECUTE PROCEDURE ORD(22, 1, 'Ремонт и поддръжка', 180.00, 'В БРОЙ',
+        'Тодор Иванов Славов', '7604031278', 'гр. Варна, ул. „Брегалница“ № 40',
+        'Везни Сервиз ООД', '203846153', 0, 'Калибриране на автомобилния кантар');
+    EXECUTE PROCEDURE ORD(20, 1, 'Изкупуване на отпадъци', 47.35, 'В БРОЙ',
+        'Радка Петкова Илиева', '5902156036', 'гр. Провадия, ул. „Черно море“ № 8', NULL, NULL, 0,
+        NULL);
+    EXECUTE PROCEDURE ORD(19, 1, 'Гориво', 78.60, 'В БРОЙ',
+        'Веселин Атанасов Колев', '7904172282', 'гр. Варна, ул. „Шипка“ № 14', NULL, NULL, 0,
+        NULL);
+    EXECUTE PROCEDURE ORD(17, 0, 'Теглене от банкова сметка', 1500.00, 'В БРОЙ',
+        'Стоян Николаев Петков', '6603021463', 'гр. Варна, ул. „Дрин“ № 22', NULL, NULL, 0, NULL);
+    EXECUTE PROCEDURE ORD(16, 1, 'Изкупуване на отпадъци', 205.40, 'В БРОЙ',
+        'Николай Василев Маринов', '9302190587', 'гр. Аксаково, ул. „Г. С. Раковски“ № 5', NULL,
+        NULL, 0, NULL);
+    EXECUTE PROCEDURE ORD(15, 1, 'Куриерски услуги', 18.50, 'В БРОЙ',
+        'Даниела Маринова Костова', '8706305856', 'гр. Варна, ул. „Цар Симеон I“ № 9',
+        'Бърза поща ЕООД', '204673213', 0, 'Документи до РИОСВ – Варна');
+    EXECUTE PROCEDURE ORD(13, 1, 'Изкупуване на отпадъци', 96.80, 'В БРОЙ',
+        'Даниела Маринова Костова', '8706305856', 'гр. Варна, ул. „Цар Симеон I“ № 9', NULL,
+        NULL, 0, NULL);
+    EXECUTE PROCEDURE ORD(12, 1, 'Гориво', 88.00, 'В БРОЙ',
+        'Веселин Атанасов Колев', '7904172282', 'гр. Варна, ул. „Шипка“ № 14', NULL, NULL, 0,
+        NULL);
+    EXECUTE PROCEDURE ORD(12, 0, 'Продажба на отпадъци', 64.50, 'В БРОЙ',
+        'Иван Петров Георгиев', '6504021145', 'гр. Варна, ж.к. „Владислав Варненчик“ бл. 214',
+        NULL, NULL, 0, 'Употребявани джанти');
+    EXECUTE PROCEDURE ORD(11, 1, 'Канцеларски материали', 22.40, 'В БРОЙ',
+        'Десислава Георгиева Маринова', '8808124357', 'гр. Варна, ж.к. „Чайка“ бл. 12', NULL,
+        NULL, 1, 'Сгрешена сума, издаден е нов ордер');
+    EXECUTE PROCEDURE ORD(11, 1, 'Канцеларски материали', 24.20, 'В БРОЙ',
+        'Десислава Георгиева Маринова', '8808124357', 'гр. Варна, ж.к. „Чайка“ бл. 12', NULL,
+        NULL, 0, NULL);
+    EXECUTE PROCEDURE ORD(10, 1, 'Изкупуване на отпадъци', 150.00, 'В БРОЙ',
+        'Иван Петров Георгиев', '6504021145', 'гр. Варна, ж.к. „Владислав Варненчик“ бл. 214',
+        NULL, NULL, 0, NULL);
+    EXECUTE PROCEDURE ORD(9, 0, 'Други приходи', 40.00, 'В БРОЙ',
+        'Мария Иванова Петрова', '7503144810', 'гр. Варна, ул. „Подвис“ № 12, ет. 2', NULL, NULL,
+        0, 'Наем на кантара за един ден');
+    EXECUTE PROCEDURE ORD(8, 1, 'Изкупуване на отпадъци', 73.25, 'В БРОЙ',
+        'Петър Стоянов Иванов', '9105242265', 'гр. Варна, ул. „Оборище“ № 3', NULL, NULL, 0, NULL);
+    EXECUTE PROCEDURE ORD(7, 1, 'Гориво', 95.30, 'В БРОЙ',
+        'Веселин Атанасов Колев', '7904172282', 'гр. Варна, ул. „Шипка“ № 14', NULL, NULL, 0,
+        NULL);
+    EXECUTE PROCEDURE ORD(5, 1, 'Заплати', 1450.00, 'ПО БАНКОВ ПЪТ',
+        'Веселин Атанасов Колев', '7904172282', 'гр. Варна, ул. „Шипка“ № 14', NULL, NULL, 0,
+        'Заплата за месеца');
+    EXECUTE PROCEDURE ORD(5, 1, 'Заплати', 1380.00, 'ПО БАНКОВ ПЪТ',
+        'Десислава Георгиева Маринова', '8808124357', 'гр. Варна, ж.к. „Чайка“ бл. 12', NULL,
+        NULL, 0, 'Заплата за месеца');
+    EXECUTE PROCEDURE ORD(4, 0, 'Продажба на отпадъци', 86.00, 'В БРОЙ',
+        'Атанас Генчев Димов', '8501134820', 'гр. Девня, ул. „Освобождение“ № 17', NULL, NULL, 0,
+        NULL);
+    EXECUTE PROCEDURE ORD(3, 1, 'Изкупуване на отпадъци', 58.90, 'В БРОЙ',
+        'Радка Петкова Илиева', '5902156036', 'гр. Провадия, ул. „Черно море“ № 8', NULL, NULL, 0,
+        NULL);
+    EXECUTE PROCEDURE ORD(1, 1, 'Гориво', 81.70, 'В БРОЙ',
+        'Веселин Атанасов Колев', '7904172282', 'гр. Варна, ул. „Шипка“ № 14', NULL, NULL, 0,
+        NULL);
+    EXECUTE PROCEDURE ORD(1, 0, 'Продажба на отпадъци', 120.00, 'В БРОЙ',
+        'Николай Василев Маринов', '9302190587', 'гр. Аксаково, ул. „Г. С. Раковски“ № 5', NULL,
+        NULL, 0, NULL);
+    EXECUTE PROCEDURE ORD(0, 0, 'Захранване на касата', 500.00, 'В БРОЙ',
+        'Стоян Николаев Петков', '6603021463', 'гр. Варна, ул. „Дрин“ № 22', NULL, NULL, 0, NULL);
+    EXECUTE PROCEDURE ORD(0, 1, 'Изкупуване на отпадъци', 44.60, 'В БРОЙ',
+        'Мария Иванова Петрова', '7503144810', 'гр. Варна, ул. „Подвис“ № 12, ет. 2', NULL, NULL,
+        0, NULL);
+
+    FOR SELECT ID, SKLID, DOCTYPE FROM KK WHERE DOCVOID = 0
+        ORDER BY SKLID, DOCTYPE, DOCDATE, ID
+        INTO :ID_, :SITE, :KIND
+    DO
+    BEGIN
+        IF (SITE <> LAST_SITE OR KIND <> LAST_KIND) THEN
+            N = 0;
+        N = N + 1;
+        LAST_SITE = SITE;
+        LAST_KIND = KIND;
+        UPDATE KK SET DOCNUM = :N WHERE ID = :ID_;
+    END
+END^
+
+SET TERM ; ^
+
+COMMIT;

@@ -1,9 +1,11 @@
 #include "cashbook/kk_kind.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QMenu>
 
+#include "cashbook/form_KK.h"
 #include "cashbook/kk_columns.h"
 #include "widgets/doc_tab.h"
 #include "widgets/grid_view.h"
@@ -39,7 +41,16 @@ bool datedToday(const DataSet& list) {
 
 }  // namespace
 
-KkKind::KkKind() : DocKind(kkInfo()) {}
+KkKind::KkKind() : DocKind(kkInfo()) {
+    form = [](DocTab& tab, int) {
+        TformKK f(tab.dm(), tab.dataSet(), QApplication::activeWindow());
+        return f.Execute(tab.siteName(), tab.caption());
+    };
+}
+
+int KkKind::otherType(int type) const {
+    return type == 0 ? 1 : 0;
+}
 
 void KkKind::setUpGrid(GridView& grid) const {
     grid.setStrikeOut(&DocKind::annulled);
@@ -61,13 +72,13 @@ void KkKind::buildMenu(DocTab& tab) const {
                                       [&life] { life.createDocument(1); });
     for (QAction* a : {edit, receipt, expense}) a->setEnabled(tab.hasDocForm());
     menu->addSeparator();
-    tab.addCommand("mnuKKUnlock", "Отключи избрания документ", {},
+    tab.addCommand("mnuKKunlock", "Отключи избрания документ", {},
                    [&life] { life.unlockDocument(); });
-    tab.addCommand("mnuKKLock", "Заключи избрания документ", {}, [&life] { life.lockDocument(); });
+    tab.addCommand("mnuKKlock", "Заключи избрания документ", {}, [&life] { life.lockDocument(); });
     tab.addCommand("mnuKKDel", "Анулирай избрания документ", Qt::Key_Delete,
                    [&life] { life.annulDocument(); });
     menu->addSeparator();
-    tab.addPrintDialogsCommand("mnuKKDocuments");
+    tab.addPrintDialogsCommand("mnuKKdocuments");
 }
 
 QString KkKind::editRefusal(const DataSet& list) const {

@@ -10,6 +10,7 @@ public:
     KkKind();
     void setUpGrid(GridView& grid) const override;
     void buildMenu(DocTab& tab) const override;
+    int otherType(int type) const override;  // a receipt order becomes an expense order and back
     QString editRefusal(const DataSet& list) const override;
     QString annulRefusal(const DataSet& list) const override;
 };

@@ -16,6 +16,7 @@
 #include "core/firebird/db_error.h"
 #include "core/settings_table.h"
 #include "widgets/binder.h"
+#include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
 
@@ -163,12 +164,7 @@ QComboBox* DocFormBase::comboBox(const QString& field, const QStringList& items,
 }
 
 void DocFormBase::fillList(QComboBox* box, const cfg::ListSection& list) {
-    // Refilling must not touch the row: the text shown stays the stored one.
-    const QSignalBlocker block(box);
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(cfg::loadList(dm_, list, cfg::ListUse::Form));
-    box->setCurrentText(text);
+    refillKeepingText(box, cfg::loadList(dm_, list, cfg::ListUse::Form));
 }
 
 qint64 DocFormBase::nextNumber(const QString& field) const {

@@ -14,6 +14,7 @@
 #include "core/settings_table.h"
 #include "core/sql_literals.h"
 #include "widgets/binder.h"
+#include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
 
@@ -31,14 +32,6 @@ QHBoxLayout* pairRow(QWidget* a, QWidget* b) {
     row->addWidget(b);
     row->addStretch();
     return row;
-}
-
-void setItems(QComboBox* box, const QStringList& items) {
-    const QSignalBlocker block(box);
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(items);
-    box->setCurrentText(text);
 }
 
 }  // namespace
@@ -163,22 +156,23 @@ QStringList TformDocOut::vehicleValues(const QString& column, const QString& whe
 
 void TformDocOut::declarationRule() {
     const bool declared = !cxNWAR->text().trimmed().isEmpty();
-    if (declared) setItems(cxMarka, vehicleValues("MARKA", "", {}));
+    if (declared) refillKeepingText(cxMarka, vehicleValues("MARKA", "", {}));
     for (QWidget* w : QList<QWidget*>{cxMarka, cxModel, cxRegNo, cxChasis, cxEngine})
         w->setEnabled(declared);
 }
 
 void TformDocOut::makeChanged() {
-    setItems(cxModel, vehicleValues("MODEL", " AND MARKA=?", {SqlClean(cxMarka->currentText())}));
+    refillKeepingText(cxModel,
+                      vehicleValues("MODEL", " AND MARKA=?", {SqlClean(cxMarka->currentText())}));
     if (!stored()) return;
     for (const char* f : {"WARMPSID", "WARREGNO", "WARCHASIS", "WARENGINE", "WARMODEL"})
         setField(f, QVariant());
 }
 
 void TformDocOut::modelChanged() {
-    setItems(cxRegNo,
-             vehicleValues("REGNO", " AND MARKA=? AND MODEL=?",
-                           {SqlClean(cxMarka->currentText()), SqlClean(cxModel->currentText())}));
+    refillKeepingText(cxRegNo, vehicleValues("REGNO", " AND MARKA=? AND MODEL=?",
+                                             {SqlClean(cxMarka->currentText()),
+                                              SqlClean(cxModel->currentText())}));
     if (!stored()) return;
     for (const char* f : {"WARMPSID", "WARREGNO", "WARCHASIS", "WARENGINE"})
         setField(f, QVariant());

@@ -7,6 +7,7 @@
 #include "reports/doc_amounts.h"
 #include "reports/form_text.h"
 #include "reports/print_DocEEO.h"
+#include "reports/print_DocKK.h"
 #include "reports/print_DocMPS.h"
 #include "reports/report_params.h"
 
@@ -108,6 +109,8 @@ const std::map<int, KindBinding>& kindBindings() {
         {203, bindCertificateOwnerB},
         {204, bindCertificateProtocol},
         {205, bindCertificate},
+        {51, bindCashOrder},
+        {52, bindCashOrder},
     };
     return table;
 }

@@ -15,6 +15,7 @@ struct ReportSources {
     DataSet* items = nullptr;        // tblItem: its lines
     ReportParams* params = nullptr;  // the open report dialog of a period report
     DataSet* eeo = nullptr;          // tblEEO: the current WEEE reception
+    DataSet* cash = nullptr;         // tblKK: the current cash order
 };
 
 // The bindings and variables one report kind adds to the common ones.

@@ -4,6 +4,7 @@
 #include "documents/doc_kinds.h"
 #include "reports/doc_printing.h"
 #include "reports/print_DocEEO.h"
+#include "reports/print_DocKK.h"
 #include "reports/print_DocMPS.h"
 #include "vehicles/mps_kind.h"
 #include "weee/eeo_kind.h"
@@ -18,5 +19,6 @@ std::vector<std::unique_ptr<DocKind>> makeDocKinds() {
     kinds.push_back(std::make_unique<EeoKind>());
     addEeoPrinting(*kinds.back());
     kinds.push_back(std::make_unique<KkKind>());
+    addKkPrinting(*kinds.back());
     return kinds;
 }

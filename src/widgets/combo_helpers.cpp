@@ -18,3 +18,11 @@ void fillSiteFilter(QComboBox* box, Tdm& dm) {
 qint64 ComboSelectedID(const QComboBox* box) {
     return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
 }
+
+void refillKeepingText(QComboBox* box, const QStringList& items) {
+    const QSignalBlocker block(box);
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setCurrentText(text);
+}

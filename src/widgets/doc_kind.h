@@ -73,6 +73,8 @@ public:
     virtual QString editRefusal(const DataSet&) const { return {}; }
     virtual QString annulRefusal(const DataSet&) const { return {}; }
     virtual QString deleteRefusal(const DataSet&) const { return {}; }
+    // The type made instead when a form asks for the other one (FormResult::OtherType).
+    virtual int otherType(int type) const { return type; }
     // After an edited document was saved and re-read (details, derived rows).
     virtual void afterEdit(DocTab&) const {}
     // Anything else the tab needs once built (a detail data set following the current row).

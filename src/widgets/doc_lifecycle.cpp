@@ -59,7 +59,7 @@ FormResult DocLifecycle::runAndSave(int page, bool isNew) {
     const qint64 number = list_.value("DOCNUM").toLongLong();
     for (;;) {
         const FormResult result = host_.runDocForm(page);
-        if (result == FormResult::Cancelled) {
+        if (result == FormResult::Cancelled || result == FormResult::OtherType) {
             list_.cancel();
             return result;
         }
@@ -98,6 +98,7 @@ void DocLifecycle::createDocument(int type) {
     }
     // Settled: a new sale closed with "Печат" opens its print dialog as a purchase does.
     if (result == FormResult::Print) printDialogLoop();
+    if (result == FormResult::OtherType) createDocument(kind_.otherType(type));
 }
 
 void DocLifecycle::openDocForm(int page) {

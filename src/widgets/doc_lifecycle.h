@@ -11,7 +11,9 @@ class DbError;
 class DocKind;
 class Tdm;
 
-enum class FormResult { Cancelled, Ok, Print };
+// How a form closed. OtherType: cancelled so that a new document of the
+// kind's other type is made instead (the cash order's kind switch).
+enum class FormResult { Cancelled, Ok, Print, OtherType };
 
 // A print dialog of a document, shown again and again by the loop.
 class DocPrintDialog {

@@ -70,8 +70,9 @@ TEST_F(DocTabsTest, EachTabHasTheGridAndMenuOfItsKind) {
         {TmainForm::TabCash,
          "cxKasa",
          "popKK",
-         {"mnuKKUnlock", "mnuKKLock", "mnuKKDel"},
-         {"mnuKKEdit", "mnuKKAddPko", "mnuKKAddRko", "mnuKKDocuments"}},
+         {"mnuKKEdit", "mnuKKAddPko", "mnuKKAddRko", "mnuKKunlock", "mnuKKlock", "mnuKKDel",
+          "mnuKKPrint1", "mnuKKdocuments"},
+         {}},
     };
     for (const Case& c : cases) {
         DocTab& tab = shown.window.tab(c.tab);

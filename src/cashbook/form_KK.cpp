@@ -1,0 +1,198 @@
+#include "cashbook/form_KK.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "cashbook/kk_columns.h"
+#include "core/currency.h"
+#include "core/dataset.h"
+#include "core/settings_table.h"
+#include "widgets/binder.h"
+#include "widgets/combo_helpers.h"
+#include "widgets/counterparty_block.h"
+#include "widgets/db_editors.h"
+
+namespace {
+
+CounterpartyOptions kkCounterparty() {
+    CounterpartyOptions o;
+    o.captions.name = "ДОСТАВЧИК ";
+    o.captions.egn = "ЕГН ";
+    o.captions.companyNumber = "ИНЗДДС ";
+    o.copy.isFirma = IsFirmaFrom::Found;
+    return o;
+}
+
+QString colored(const QString& text, const QColor& color) {
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text);
+}
+
+QComboBox* editableCombo(QWidget* parent, const QStringList& items, int maxLength) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->addItems(items);
+    box->lineEdit()->setMaxLength(maxLength);
+    return box;
+}
+
+}  // namespace
+
+TformKK::TformKK(Tdm& dm, DataSet& tblKK, QWidget* parent) : QDialog(parent), dm_(dm), kk_(tblKK) {
+    binder = new DataBinder(tblKK, this);
+    block = new CounterpartyBlock(*binder, kkCounterparty(), this);
+
+    cxDOCNUM = new NumberBox(this);
+    cxDOCNUM->setKind(NumberBox::Kind::Integer);
+    binder->bindNumber(cxDOCNUM, "DOCNUM");
+    cxDOCDATE = new DateBox(this);
+    binder->bindDate(cxDOCDATE, "DOCDATE");
+    cxDOCNUM->setEnabled(false);
+    cxDOCDATE->setEnabled(false);
+    cxDocType = new QLabel(this);
+    QFont bold = cxDocType->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    cxDocType->setFont(bold);
+    cxLabelSwitch = new QLabel(this);
+    cxLabelSwitch->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                           Qt::LinksAccessibleByKeyboard);
+    connect(cxLabelSwitch, &QLabel::linkActivated, this, &TformKK::cxLabelSwitchClick);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel("НОМЕР ", this));
+    header->addWidget(cxDOCNUM);
+    header->addWidget(new QLabel("ДАТА ", this));
+    header->addWidget(cxDOCDATE);
+    header->addSpacing(12);
+    header->addWidget(cxDocType);
+    header->addStretch();
+    header->addWidget(cxLabelSwitch);
+
+    tabs = new QTabWidget(this);
+    auto* infoPage = new QWidget;
+    auto* info = new QFormLayout(infoPage);
+    tabs->addTab(infoPage, "Информация");
+    cxNOTE = editableCombo(this, {}, 128);
+    cxNOTE->setMaxVisibleItems(16);
+    binder->bindCombo(cxNOTE, "NOTE");
+    info->addRow("ОПИСАНИЕ ", cxNOTE);
+    cxPaySum = new NumberBox(this);
+    cxPaySum->setDecimals(2);
+    cxPaySum->setDisplayFormat("0.00;; ");
+    binder->bindNumber(cxPaySum, "PAYSUM");
+    const currency::Currency leva = currency::Currency::leva();
+    cxPayCur = editableCombo(
+        this, {leva.listMark(), leva.isoCode(), currency::Currency::euro().isoCode(), "USD"}, 3);
+    binder->bindCombo(cxPayCur, "PAYCUR");
+    auto* amount = new QHBoxLayout;
+    amount->addWidget(cxPaySum, 1);
+    amount->addWidget(cxPayCur);
+    info->addRow("СУМА ", amount);
+    cxPayWay = editableCombo(this, {"В БРОЙ", "ПО БАНКОВ ПЪТ", "ОТЛОЖЕНО ПЛАЩАНЕ"}, 16);
+    binder->bindCombo(cxPayWay, "PAYWAY");
+    info->addRow("ПЛАЩАНЕ ", cxPayWay);
+    cxDOCTEXT = new QLineEdit(this);
+    binder->bindText(cxDOCTEXT, "DOCTEXT", 256);
+    info->addRow("ЗАБЕЛЕЖКА ", cxDOCTEXT);
+
+    auto* personPage = new QWidget;
+    auto* person = new QFormLayout(personPage);
+    tabs->addTab(personPage, "МОЛ");
+    block->addPersonRows(person);
+    block->addCompanyRows(person);
+
+    btnOK = new QPushButton("ОК", this);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton("Отказ", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(block->btnSearch);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    connect(btnOK, &QPushButton::clicked, this, &TformKK::okClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(binder, &DataBinder::edited, this, [this](const QString& field) {
+        if (field == "PAYSUM") amountChanged();
+        if (field == "CISFIRMA") companyToggle();
+    });
+    // A pick sets the company flag from what was found; what it copied stays.
+    connect(block, &CounterpartyBlock::picked, this,
+            [this] { setCompanyEnabled(kk_.value("CISFIRMA").toInt() == 1); });
+    const QList<QWidget*> searchBoxes{cxNOTE->lineEdit(), cxPaySum,      cxDOCTEXT,
+                                      block->cxNAME,      block->cxEGN,  block->cxIDNUM,
+                                      block->cxADR,       block->cxIDRPU};
+    for (QWidget* box : searchBoxes + block->companyBoxes()) block->searchOnF5(box);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+    setMinimumWidth(560);
+}
+
+FormResult TformKK::Execute(const QString& siteName, const QString& tabCaption) {
+    setWindowTitle(siteName + " " + tabCaption);
+    cxLabelSwitch->setVisible(kk_.state() == DataSet::State::Insert);
+    applyKind();
+    amountChanged();
+    result_ = FormResult::Cancelled;
+    showModal();
+    return result_;
+}
+
+int TformKK::docType() const {
+    return kk_.value("DOCTYPE").toInt();
+}
+
+void TformKK::applyKind() {
+    const bool receipt = docType() == 0;
+    const QVariant own = receipt ? 0 : 1, other = receipt ? 1 : 0;
+    cxDocType->setText(colored(kkKindText(own), kkTextColor(own, false)));
+    cxLabelSwitch->setText(
+        QStringLiteral("<a href=\"switch\">%1</a>")
+            .arg(colored("Създай " + kkKindText(other), kkTextColor(other, false))));
+    refillKeepingText(
+        cxNOTE, cfg::loadList(dm_, receipt ? cfg::incomes : cfg::expenses, cfg::ListUse::Form));
+}
+
+void TformKK::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    tabs->setCurrentIndex(0);
+    // Opening only enables and disables: stored company data stays.
+    setCompanyEnabled(kk_.value("CISFIRMA").toInt() == 1);
+    cxNOTE->setFocus();
+}
+
+void TformKK::cxLabelSwitchClick() {
+    result_ = FormResult::OtherType;
+    reject();
+}
+
+void TformKK::setCompanyEnabled(bool enabled) {
+    for (QWidget* w : block->companyBoxes()) w->setEnabled(enabled);
+}
+
+void TformKK::companyToggle() {
+    const bool company = kk_.value("CISFIRMA").toInt() == 1;
+    setCompanyEnabled(company);
+    if (company) return;
+    for (const char* f : {"CFIRMA", "CFMOL", "CFADR", "CFINZDDS"}) binder->setField(f, QVariant());
+}
+
+void TformKK::amountChanged() {
+    // An order without an amount is not saved: a new one starts with OK off.
+    btnOK->setEnabled(kk_.value("PAYSUM").toDouble() != 0);
+}
+
+void TformKK::okClick() {
+    if (!binder->writePending()) return;
+    result_ = FormResult::Ok;
+    accept();
+}

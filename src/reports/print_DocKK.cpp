@@ -1,0 +1,130 @@
+#include "reports/print_DocKK.h"
+
+#include <QPushButton>
+
+#include "core/busy_flag.h"
+#include "core/currency.h"
+#include "core/dataset.h"
+#include "core/display_format.h"
+#include "core/main_data.h"
+#include "reports/form_text.h"
+#include "widgets/doc_kind.h"
+#include "widgets/doc_tab.h"
+
+namespace {
+
+// The cash tab as printing sees it: the order is the current row of tblKK.
+class CashPrintHost : public DocPrintHost {
+public:
+    explicit CashPrintHost(DocTab& tab) : tab_(tab) {}
+    Tdm& dm() override { return tab_.dm(); }
+    DataSet& doc() override { return tab_.dataSet(); }
+    int currentDocId() const override { return tab_.currentDocId(); }
+    DocView focusedView() const override { return DocView::None; }
+    ReportSources reportSources() const override {
+        ReportSources sources;
+        sources.siteId = tab_.siteId();
+        sources.cash = &tab_.dataSet();
+        return sources;
+    }
+
+private:
+    DocTab& tab_;
+};
+
+class CashPrintDialog : public DocPrintDialog {
+public:
+    explicit CashPrintDialog(DocTab& tab) : host_(tab), dialog_(host_, tab.dialogParent()) {}
+    int show() override { return dialog_.showModalTag(); }
+
+private:
+    CashPrintHost host_;
+    TprintDocKK dialog_;
+};
+
+QString text(const DataSet& order, const char* field) {
+    return order.value(QLatin1String(field)).toString();
+}
+
+}  // namespace
+
+int cashOrderKind(const DataSet& tblKK) {
+    if (tblKK.currentRow() < 0) return 0;
+    const QVariant type = tblKK.value("DOCTYPE");
+    if (type.isNull()) return 0;
+    switch (type.toInt()) {
+        case 0:
+            return 51;
+        case 1:
+            return 52;
+        default:
+            return 0;
+    }
+}
+
+void printSelectedOrder(DocPrintHost& host) {
+    if (const int kind = cashOrderKind(host.doc()))
+        printReportKind(host.dm(), host.reportSources(), kind, &host.doc());
+}
+
+void fillCashOrder(Report& report, Tdm& dm, const DataSet& order) {
+    const QString cardDate = order.value("CIDCARDDATE").toDate().toString("dd.MM.yyyy");
+    report.setVariable(
+        "MOL1", QStringLiteral("%1 ЕГН: %2 ЛК N:%3 издадена на %4 от %5&#13;&#10;"
+                               "живущ на адрес %6")
+                    .arg(text(order, "CNAME"), text(order, "CEGN"), text(order, "CIDCARDNUM"),
+                         cardDate, text(order, "CIDCARDRPU"), text(order, "CADR")));
+    report.setVariable(
+        "MOL2", order.value("CISFIRMA").toInt() != 0
+                    ? QStringLiteral("КАТО ПРЕДСТАВИТЕЛ НА:&#13;&#10;ФИРМА: %1 ИНЗДДС: %2 МОЛ: "
+                                     "%3 &#13;&#10;АДРЕС: %4")
+                          .arg(text(order, "CFIRMA"), text(order, "CFINZDDS"), text(order, "CFMOL"),
+                               text(order, "CFADR"))
+                    : QString());
+
+    // The order is in the currency of its date, in figures and in words.
+    const QDate date = order.value("DOCDATE").toDate();
+    const double amount = currency::roundToCent(order.value("PAYSUM").toDouble());
+    const currency::Account& account = currency::account(dm);
+    const currency::Currency money = account.on(date);
+    report.setVariable("suma", formatNumber(amount, "0.00") + ' ' + money.sign());
+    report.setVariable("slovom_suma", money.inWords(amount));
+    const currency::Currency leva = currency::Currency::leva();
+    report.setVariable(
+        "suma_leva", money.isEuro() && account.showsLevaToo(date)
+                         ? QStringLiteral("%1 %2 по фиксирания курс 1 %3 = %4 %2")
+                               .arg(formatNumber(currency::euroToLeva(amount), "0.00"), leva.sign(),
+                                    money.sign(), formatNumber(currency::kLevaPerEuro, "0.00000"))
+                         : QString());
+}
+
+void bindCashOrder(TformText& host) {
+    const DataSet* order = host.sources().cash;
+    host.frxReport1.setMaster(order);
+    host.frxReport1.setDetail(nullptr);
+    if (order) fillCashOrder(host.frxReport1, host.dm(), *order);
+}
+
+TprintDocKK::TprintDocKK(DocPrintHost& host, QWidget* parent)
+    : TprintDocBase(host, "Печат на документи [КАСА]", parent) {
+    btnKasovOrder = addButton("КАСОВ ОРДЕР", [this] { btnKasovOrderClick(); });
+    // The cash book's dialog comes with the period reports.
+    btnKasovaKniga = addButton("КАСОВА КНИГА", [] {});
+    btnKasovaKniga->setEnabled(false);
+}
+
+void TprintDocKK::btnKasovOrderClick() {
+    // Tag stays as it is: only "Затвори" or Esc end the loop.
+    printSelectedOrder(host_);
+}
+
+void addKkPrinting(DocKind& kind) {
+    kind.printDialog = [](DocTab& tab) { return std::make_unique<CashPrintDialog>(tab); };
+    kind.printCommands = [](DocTab& tab) {
+        tab.addPrintCommand("mnuKKPrint1", "Напечатай избрания документ", Qt::Key_F5, [&tab] {
+            BusyFlag::Scope busy(tab.busy());
+            CashPrintHost host(tab);
+            printSelectedOrder(host);
+        });
+    };
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "reports/print_DocIn.h"
+
+class DocKind;
+class Report;
+
+// The report kind of a cash order: 51 for a receipt order (DOCTYPE 0), 52
+// for an expense order (1); 0 for no row or any other type.
+int cashOrderKind(const DataSet& tblKK);
+
+// "Напечатай избрания документ": the cash order of the current row, marked
+// printed when it was printed. The caller holds the busy flag.
+void printSelectedOrder(DocPrintHost& host);
+
+// Kinds 51 and 52: the current cash order as the master, and its texts:
+// MOL1 the person, MOL2 the company the person acts for (empty when none),
+// suma the amount with the sign of the currency of its date, slovom_suma
+// the amount in words, suma_leva the leva equivalent while euro documents
+// still state it.
+void bindCashOrder(TformText& host);
+void fillCashOrder(Report& report, Tdm& dm, const DataSet& order);
+
+// "Печат на документи [КАСА]".
+class TprintDocKK : public TprintDocBase {
+    Q_OBJECT
+public:
+    explicit TprintDocKK(DocPrintHost& host, QWidget* parent = nullptr);
+
+    QPushButton *btnKasovOrder, *btnKasovaKniga;
+
+    void btnKasovOrderClick();
+};
+
+// The print dialog and the print item of popKK for the cash kind.
+void addKkPrinting(DocKind& kind);

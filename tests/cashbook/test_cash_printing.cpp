@@ -1,0 +1,202 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "cash_fixture.h"
+#include "cashbook/form_KK.h"
+#include "core/busy_flag.h"
+#include "core/dataset.h"
+#include "core/list_datasets.h"
+#include "reports/form_text.h"
+#include "reports/print_DocKK.h"
+#include "widgets/counterparty_block.h"
+#include "widgets/db_editors.h"
+#include "widgets/grid_view.h"
+
+namespace {
+
+// The pages of a PDF as PNG files beside the tests, for a person to look at.
+void keepPages(const QString& pdf, const QString& name) {
+    const QString target = QDir(ZELVANT_BUILD_DIR).filePath(name);
+    QFile::remove(target + ".pdf");
+    QFile::copy(pdf, target + ".pdf");
+    QProcess::execute("pdftoppm", {"-r", "60", "-png", pdf, target});
+}
+
+}  // namespace
+
+class CashPrintTest : public CashTest {};
+
+// The road of one receipt order: added, filled in, printed with F5 from the
+// list and from the report window, marked printed, its amount in words on
+// the page.
+TEST_F(CashPrintTest, ANewReceiptOrderPrintedWithItsAmountInWords) {
+    TmainForm& w = window();
+    onNextModal<TformKK>([](TformKK& f) {
+        typeText(f.cxNOTE->lineEdit(), "Продажба на скрап");
+        typeText(f.cxPaySum, "1234.56");
+        f.tabs->setCurrentIndex(1);
+        typeText(f.block->cxNAME, "Иван Петров Георгиев");
+        typeText(f.block->cxEGN, "6504021145");
+        typeText(f.block->cxIDNUM, "645123987");
+        typeText(f.block->cxADR, "гр. Варна, ул. „Дрин“ № 7");
+        f.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-kk-form.png"));
+        f.btnOK->click();
+    });
+    part<QAction>(w, "btnAdd")->trigger();
+    ASSERT_EQ(count(), 1);
+    const qint64 id = tblKK().value("ID").toLongLong();
+
+    QList<int> kinds;
+    printer.printerAnswers = {true};
+    ModalScript script([&](QDialog& d) {
+        EXPECT_TRUE(w.busy().isSet());
+        auto& host = static_cast<TformText&>(d);
+        kinds << host.code;
+        EXPECT_EQ(host.frxReport1.master(), &tblKK());
+        QTest::keyClick(&host, Qt::Key_F5);
+        return 0;
+    });
+    QAction* print = command("mnuKKPrint1");
+    EXPECT_EQ(print->text(), "Напечатай избрания документ");
+    EXPECT_EQ(print->shortcut(), QKeySequence(Qt::Key_F5));
+    print->trigger();
+    EXPECT_EQ(kinds, QList<int>{51});
+    ASSERT_EQ(printer.printed.size(), 1);
+    EXPECT_EQ(column("FPRINTED", id).toInt(), 1);
+
+    const QString text = pdfText(printer.printed[0]).simplified();
+    keepPages(printer.printed[0], "print-kk-051");
+    for (const QString& expected :
+         {QString("ПРИХОДЕН КАСОВ ОРДЕР"), "№ 1 от " + today.toString("dd.MM.yyyy"),
+          QString("Варна"), QString("Иван Петров Георгиев"), QString("ЕГН 6504021145"),
+          QString("лична карта № 645123987"), QString("Продажба на скрап"), QString("1234.56 EUR"),
+          QString("хиляда двеста тридесет и четири евро и 56 цента"),
+          QString("Главен счетоводител"), QString("Касиер"), QString("Вносител")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
+
+    // Printed: no more changes, but it may still be annulled today.
+    EXPECT_FALSE(opensADialog([&] { command("mnuKKEdit")->trigger(); }));
+    EXPECT_EQ(prompts.messages.last(), "Документът вече е отпечатан. Можете да го анулирате.");
+}
+
+TEST_F(CashPrintTest, ThePrintDialogOfTheKindCell) {
+    const qint64 expense = addOrder(1, 3, today, 80,
+                                    {{"CNAME", "Георги Колев"},
+                                     {"CISFIRMA", 1},
+                                     {"CFIRMA", "Строймонтаж Варна ООД"},
+                                     {"CFINZDDS", "BG204582137"},
+                                     {"CFMOL", "Георги Колев"},
+                                     {"NOTE", "Гориво"}});
+    window();
+    const GridColumn* kind = cash().grid()->column("DOCTYPE");
+    ASSERT_TRUE(kind && kind->onButton);
+    ASSERT_TRUE(tblKK().locate("ID", expense));
+
+    QStringList seen;
+    int dialogs = 0;
+    printer.printerAnswers = {true};
+    ModalScript script([&](QDialog& d) {
+        if (auto* dialog = qobject_cast<TprintDocKK*>(&d)) {
+            seen << dialog->windowTitle();
+            EXPECT_TRUE(dialog->btnKasovOrder->isEnabled());
+            EXPECT_FALSE(dialog->btnKasovaKniga->isEnabled());
+            if (dialogs++ == 0) {
+                dialog->show();
+                dialog->grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-kk-print.png"));
+                dialog->btnKasovOrder->click();  // previewed and closed: nothing marked
+                dialog->btnKasovOrder->click();  // printed
+                EXPECT_EQ(dialog->Tag, -1);      // the order's button leaves it
+                dialog->btnClose->click();
+            }
+            return 0;
+        }
+        auto& host = static_cast<TformText&>(d);
+        seen << QString::number(host.code);
+        if (printer.printed.isEmpty() && seen.count("52") == 1)
+            QTest::keyClick(&host, Qt::Key_Escape);
+        else
+            host.btnPrint->trigger();
+        return 0;
+    });
+    kind->onButton();
+    EXPECT_EQ(seen, (QStringList{"Печат на документи [КАСА]", "52", "52"}));
+    EXPECT_EQ(column("FPRINTED", expense).toInt(), 1);
+    ASSERT_EQ(printer.printed.size(), 1);
+    const QString text = pdfText(printer.printed[0]).simplified();
+    keepPages(printer.printed[0], "print-kk-052");
+    for (const char* expected : {"РАЗХОДЕН КАСОВ ОРДЕР", "№ 3", "ИЗПЛАТЕНО НА", "Георги Колев",
+                                 "като представител на Строймонтаж Варна ООД", "BG204582137",
+                                 "Гориво", "80.00 EUR", "осемдесет евро", "Получил сумата"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+}
+
+TEST_F(CashPrintTest, OnlyOrdersOfAKnownTypePrint) {
+    addOrder(2, 1, today, 5);
+    window();
+    int hosts = 0;
+    ModalScript script([&](QDialog&) {
+        ++hosts;
+        return 0;
+    });
+    command("mnuKKPrint1")->trigger();
+    EXPECT_EQ(hosts, 0);
+    EXPECT_EQ(cashOrderKind(tblKK()), 0);
+}
+
+// The texts of an order in the currency of its date: leva before the euro,
+// euro with the leva beside it during the dual display, then euro alone.
+TEST_F(CashPrintTest, TheOrderIsInTheCurrencyOfItsDate) {
+    addOrder(0, 1, QDate(2025, 12, 31), 195.58,
+             {{"CNAME", "Иван Петров"},
+              {"CEGN", "6504021145"},
+              {"CIDCARDNUM", "645123987"},
+              {"CIDCARDDATE", QDate(2019, 5, 14)},
+              {"CIDCARDRPU", "МВР Варна"},
+              {"CADR", "гр. Варна"}});
+    addOrder(0, 2, QDate(2026, 3, 2), 100,
+             {{"CISFIRMA", 1},
+              {"CFIRMA", "Фирма ООД"},
+              {"CFINZDDS", "121007771"},
+              {"CFMOL", "Петър Петров"},
+              {"CFADR", "гр. Девня"}});
+    addOrder(1, 1, QDate(2026, 9, 1), 12.3);
+    DataSet orders(*dm);
+    defineKkDataSet(orders);
+    orders.setParam("PSKLID", 1);
+    orders.setParam("PLODATE", QDate(2025, 1, 1));
+    orders.setParam("PHIDATE", QDate(2026, 12, 31));
+    orders.open();
+    ASSERT_EQ(orders.rowCount(), 3);
+    struct Case {
+        QString suma, words, leva, mol1, mol2;
+    };
+    const Case cases[] = {
+        {"195.58 лв.", "сто деветдесет и пет лева и 58 ст.", "",
+         "Иван Петров ЕГН: 6504021145 ЛК N:645123987 издадена на 14.05.2019 от МВР "
+         "Варна&#13;&#10;живущ на адрес гр. Варна",
+         ""},
+        {"100.00 EUR", "сто евро", "195.58 лв. по фиксирания курс 1 EUR = 1.95583 лв.",
+         " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ",
+         "КАТО ПРЕДСТАВИТЕЛ НА:&#13;&#10;ФИРМА: Фирма ООД ИНЗДДС: 121007771 МОЛ: Петър Петров "
+         "&#13;&#10;АДРЕС: гр. Девня"},
+        {"12.30 EUR", "дванадесет евро и 30 цента", "",
+         " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},
+    };
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        orders.setCurrentRow(r);
+        Report report;
+        fillCashOrder(report, *dm, orders);
+        EXPECT_EQ(report.variable("suma"), cases[r].suma);
+        EXPECT_EQ(report.variable("slovom_suma"), cases[r].words);
+        EXPECT_EQ(report.variable("suma_leva"), cases[r].leva);
+        EXPECT_EQ(report.variable("MOL1"), cases[r].mol1);
+        EXPECT_EQ(report.variable("MOL2"), cases[r].mol2);
+    }
+}
