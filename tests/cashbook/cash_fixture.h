@@ -48,6 +48,9 @@ protected:
         insertRow(*dm, "SKL", {{"ID", 2}, {"NAM", "Девня"}, {"ADR", "ул. Химик 3"}});
         dm->cfgSaveInt("whoami", "11", 1);
         dm->cfgSaveStr("whoami", "01", "Феромет Трейд ЕООД");
+        dm->cfgSaveStr("whoami", "02", "203948571");
+        dm->cfgSaveStr("whoami", "04", "гр. Варна, Западна промишлена зона");
+        dm->cfgSaveStr("whoami", "07", "Надежда Илиева");
         dm->commitRetaining();
     }
 

@@ -73,7 +73,7 @@ TEST_F(CashPrintTest, ANewReceiptOrderPrintedWithItsAmountInWords) {
     for (const QString& expected :
          {QString("ПРИХОДЕН КАСОВ ОРДЕР"), "№ 1 от " + today.toString("dd.MM.yyyy"),
           QString("Варна"), QString("Иван Петров Георгиев"), QString("ЕГН 6504021145"),
-          QString("лична карта № 645123987"), QString("Продажба на скрап"), QString("1234.56 EUR"),
+          QString("Лична карта № 645123987"), QString("Продажба на скрап"), QString("1234.56 EUR"),
           QString("хиляда двеста тридесет и четири евро и 56 цента"),
           QString("Главен счетоводител"), QString("Касиер"), QString("Вносител")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
