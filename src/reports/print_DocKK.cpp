@@ -1,7 +1,9 @@
 #include "reports/print_DocKK.h"
 
 #include <QPushButton>
+#include <optional>
 
+#include "core/amount_in_words.h"
 #include "core/busy_flag.h"
 #include "core/currency.h"
 #include "core/dataset.h"
@@ -46,6 +48,15 @@ QString text(const DataSet& order, const char* field) {
     return order.value(QLatin1String(field)).toString();
 }
 
+// The leva or the euro as an operator writes them in PAYCUR; nullopt for
+// anything else.
+std::optional<currency::Currency> levaOrEuro(const QString& mark) {
+    const QString m = mark.toUpper();
+    if (m == "ЛВ" || m == "ЛВ." || m == "BGN") return currency::Currency::leva();
+    if (m == "EUR" || m == "ЕВРО" || m == "€") return currency::Currency::euro();
+    return std::nullopt;
+}
+
 }  // namespace
 
 int cashOrderKind(const DataSet& tblKK) {
@@ -82,11 +93,22 @@ void fillCashOrder(Report& report, Tdm& dm, const DataSet& order) {
                                text(order, "CFADR"))
                     : QString());
 
-    // The order is in the currency of its date, in figures and in words.
+    // In figures and in words, in the currency the order names (PAYCUR), or in
+    // that of its date when it names none.
     const QDate date = order.value("DOCDATE").toDate();
     const double amount = currency::roundToCent(order.value("PAYSUM").toDouble());
+    const QString mark = text(order, "PAYCUR").trimmed();
+    const std::optional<currency::Currency> named = levaOrEuro(mark);
+    if (!mark.isEmpty() && !named) {
+        // Another currency: as written, its hundredths named as the dollar's.
+        report.setVariable("suma", formatNumber(amount, "0.00") + ' ' + mark);
+        report.setVariable("slovom_suma",
+                           AmountInWords(amount, {mark, "цента", Gender::Masculine}));
+        report.setVariable("suma_leva", QString());
+        return;
+    }
     const currency::Account& account = currency::account(dm);
-    const currency::Currency money = account.on(date);
+    const currency::Currency money = named.value_or(account.on(date));
     report.setVariable("suma", formatNumber(amount, "0.00") + ' ' + money.sign());
     report.setVariable("slovom_suma", money.inWords(amount));
     const currency::Currency leva = currency::Currency::leva();

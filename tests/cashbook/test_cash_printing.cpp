@@ -150,7 +150,8 @@ TEST_F(CashPrintTest, OnlyOrdersOfAKnownTypePrint) {
 }
 
 // The texts of an order in the currency of its date: leva before the euro,
-// euro with the leva beside it during the dual display, then euro alone.
+// euro with the leva beside it during the dual display, then euro alone; an
+// order that names its currency keeps it.
 TEST_F(CashPrintTest, TheOrderIsInTheCurrencyOfItsDate) {
     addOrder(0, 1, QDate(2025, 12, 31), 195.58,
              {{"CNAME", "Иван Петров"},
@@ -166,13 +167,15 @@ TEST_F(CashPrintTest, TheOrderIsInTheCurrencyOfItsDate) {
               {"CFMOL", "Петър Петров"},
               {"CFADR", "гр. Девня"}});
     addOrder(1, 1, QDate(2026, 9, 1), 12.3);
+    addOrder(1, 2, QDate(2026, 10, 1), 21, {{"PAYCUR", "лв"}});
+    addOrder(1, 3, QDate(2026, 11, 2), 80.5, {{"PAYCUR", "USD"}});
     DataSet orders(*dm);
     defineKkDataSet(orders);
     orders.setParam("PSKLID", 1);
     orders.setParam("PLODATE", QDate(2025, 1, 1));
     orders.setParam("PHIDATE", QDate(2026, 12, 31));
     orders.open();
-    ASSERT_EQ(orders.rowCount(), 3);
+    ASSERT_EQ(orders.rowCount(), 5);
     struct Case {
         QString suma, words, leva, mol1, mol2;
     };
@@ -187,8 +190,12 @@ TEST_F(CashPrintTest, TheOrderIsInTheCurrencyOfItsDate) {
          "&#13;&#10;АДРЕС: гр. Девня"},
         {"12.30 EUR", "дванадесет евро и 30 цента", "",
          " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},
+        {"21.00 лв.", "двадесет и един лева", "",
+         " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},
+        {"80.50 USD", "осемдесет USD и 50 цента", "",
+         " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},
     };
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < orders.rowCount(); ++r) {
         SCOPED_TRACE(r);
         orders.setCurrentRow(r);
         Report report;
