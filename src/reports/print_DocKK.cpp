@@ -10,6 +10,7 @@
 #include "core/display_format.h"
 #include "core/main_data.h"
 #include "reports/form_text.h"
+#include "reports/params_KK.h"
 #include "widgets/doc_kind.h"
 #include "widgets/doc_tab.h"
 
@@ -130,14 +131,16 @@ void bindCashOrder(TformText& host) {
 TprintDocKK::TprintDocKK(DocPrintHost& host, QWidget* parent)
     : TprintDocBase(host, "Печат на документи [КАСА]", parent) {
     btnKasovOrder = addButton("КАСОВ ОРДЕР", [this] { btnKasovOrderClick(); });
-    // The cash book's dialog comes with the period reports.
-    btnKasovaKniga = addButton("КАСОВА КНИГА", [] {});
-    btnKasovaKniga->setEnabled(false);
+    btnKasovaKniga = addButton("КАСОВА КНИГА", [this] { btnKasovaKnigaClick(); });
 }
 
 void TprintDocKK::btnKasovOrderClick() {
     // Tag stays as it is: only "Затвори" or Esc end the loop.
     printSelectedOrder(host_);
+}
+
+void TprintDocKK::btnKasovaKnigaClick() {
+    openCashBookReport(host_.dm(), {host_.reportSources().siteId, {}}, this);
 }
 
 void addKkPrinting(DocKind& kind) {

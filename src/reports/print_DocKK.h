@@ -30,6 +30,8 @@ public:
     QPushButton *btnKasovOrder, *btnKasovaKniga;
 
     void btnKasovOrderClick();
+    // The cash book of the tab's site (kind 55), its dialog made for this run.
+    void btnKasovaKnigaClick();
 };
 
 // The print dialog and the print item of popKK for the cash kind.

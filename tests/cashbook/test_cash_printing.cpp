@@ -11,7 +11,9 @@
 #include "core/dataset.h"
 #include "core/list_datasets.h"
 #include "reports/form_text.h"
+#include "reports/params_KK.h"
 #include "reports/print_DocKK.h"
+#include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
 #include "widgets/grid_view.h"
@@ -104,15 +106,20 @@ TEST_F(CashPrintTest, ThePrintDialogOfTheKindCell) {
         if (auto* dialog = qobject_cast<TprintDocKK*>(&d)) {
             seen << dialog->windowTitle();
             EXPECT_TRUE(dialog->btnKasovOrder->isEnabled());
-            EXPECT_FALSE(dialog->btnKasovaKniga->isEnabled());
             if (dialogs++ == 0) {
                 dialog->show();
                 dialog->grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-kk-print.png"));
-                dialog->btnKasovOrder->click();  // previewed and closed: nothing marked
-                dialog->btnKasovOrder->click();  // printed
-                EXPECT_EQ(dialog->Tag, -1);      // the order's button leaves it
+                dialog->btnKasovOrder->click();   // previewed and closed: nothing marked
+                dialog->btnKasovOrder->click();   // printed
+                EXPECT_EQ(dialog->Tag, -1);       // the order's button leaves it
+                dialog->btnKasovaKniga->click();  // the cash book of the tab's site
                 dialog->btnClose->click();
             }
+            return 0;
+        }
+        if (auto* book = qobject_cast<TparamsKK*>(&d)) {
+            seen << book->windowTitle();
+            EXPECT_EQ(ComboSelectedID(book->cxComboBox1), 1);
             return 0;
         }
         auto& host = static_cast<TformText&>(d);
@@ -124,7 +131,7 @@ TEST_F(CashPrintTest, ThePrintDialogOfTheKindCell) {
         return 0;
     });
     kind->onButton();
-    EXPECT_EQ(seen, (QStringList{"Печат на документи [КАСА]", "52", "52"}));
+    EXPECT_EQ(seen, (QStringList{"Печат на документи [КАСА]", "52", "52", "Касова книга"}));
     EXPECT_EQ(column("FPRINTED", expense).toInt(), 1);
     ASSERT_EQ(printer.printed.size(), 1);
     const QString text = pdfText(printer.printed[0]).simplified();
