@@ -1,7 +1,6 @@
 #include "reports/print_DocKK.h"
 
 #include <QPushButton>
-#include <optional>
 
 #include "core/amount_in_words.h"
 #include "core/busy_flag.h"
@@ -49,13 +48,10 @@ QString text(const DataSet& order, const char* field) {
     return order.value(QLatin1String(field)).toString();
 }
 
-// The leva or the euro as an operator writes them in PAYCUR; nullopt for
-// anything else.
-std::optional<currency::Currency> levaOrEuro(const QString& mark) {
+// The leva or the euro as an operator writes them in PAYCUR.
+bool isLevaOrEuro(const QString& mark) {
     const QString m = mark.toUpper();
-    if (m == "ЛВ" || m == "ЛВ." || m == "BGN") return currency::Currency::leva();
-    if (m == "EUR" || m == "ЕВРО" || m == "€") return currency::Currency::euro();
-    return std::nullopt;
+    return m == "ЛВ" || m == "ЛВ." || m == "BGN" || m == "EUR" || m == "ЕВРО" || m == "€";
 }
 
 }  // namespace
@@ -94,14 +90,14 @@ void fillCashOrder(Report& report, Tdm& dm, const DataSet& order) {
                                text(order, "CFADR"))
                     : QString());
 
-    // In figures and in words, in the currency the order names (PAYCUR), or in
-    // that of its date when it names none.
+    // In figures and in words, in the currency of its date as the cash book
+    // counts it; PAYCUR decides only for a currency other than leva and euro
+    // (the column's default "лв" says nothing about the date).
     const QDate date = order.value("DOCDATE").toDate();
     const double amount = currency::roundToCent(order.value("PAYSUM").toDouble());
     const QString mark = text(order, "PAYCUR").trimmed();
-    const std::optional<currency::Currency> named = levaOrEuro(mark);
-    if (!mark.isEmpty() && !named) {
-        // Another currency: as written, its hundredths named as the dollar's.
+    if (!mark.isEmpty() && !isLevaOrEuro(mark)) {
+        // Its hundredths named as the dollar's.
         report.setVariable("suma", formatNumber(amount, "0.00") + ' ' + mark);
         report.setVariable("slovom_suma",
                            AmountInWords(amount, {mark, "цента", Gender::Masculine}));
@@ -109,7 +105,7 @@ void fillCashOrder(Report& report, Tdm& dm, const DataSet& order) {
         return;
     }
     const currency::Account& account = currency::account(dm);
-    const currency::Currency money = named.value_or(account.on(date));
+    const currency::Currency money = account.on(date);
     report.setVariable("suma", formatNumber(amount, "0.00") + ' ' + money.sign());
     report.setVariable("slovom_suma", money.inWords(amount));
     const currency::Currency leva = currency::Currency::leva();

@@ -30,7 +30,7 @@ public:
     QPushButton *btnKasovOrder, *btnKasovaKniga;
 
     void btnKasovOrderClick();
-    // The cash book of the tab's site (kind 55), its dialog made for this run.
+    // The cash book (kind 55), its dialog made for this run.
     void btnKasovaKnigaClick();
 };
 

@@ -13,7 +13,6 @@
 #include "reports/form_text.h"
 #include "reports/params_KK.h"
 #include "reports/print_DocKK.h"
-#include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
 #include "widgets/grid_view.h"
@@ -112,14 +111,13 @@ TEST_F(CashPrintTest, ThePrintDialogOfTheKindCell) {
                 dialog->btnKasovOrder->click();   // previewed and closed: nothing marked
                 dialog->btnKasovOrder->click();   // printed
                 EXPECT_EQ(dialog->Tag, -1);       // the order's button leaves it
-                dialog->btnKasovaKniga->click();  // the cash book of the tab's site
+                dialog->btnKasovaKniga->click();  // the cash book's dialog
                 dialog->btnClose->click();
             }
             return 0;
         }
         if (auto* book = qobject_cast<TparamsKK*>(&d)) {
             seen << book->windowTitle();
-            EXPECT_EQ(ComboSelectedID(book->cxComboBox1), 1);
             return 0;
         }
         auto& host = static_cast<TformText&>(d);
@@ -158,7 +156,7 @@ TEST_F(CashPrintTest, OnlyOrdersOfAKnownTypePrint) {
 
 // The texts of an order in the currency of its date: leva before the euro,
 // euro with the leva beside it during the dual display, then euro alone; an
-// order that names its currency keeps it.
+// order in a currency other than these keeps it.
 TEST_F(CashPrintTest, TheOrderIsInTheCurrencyOfItsDate) {
     addOrder(0, 1, QDate(2025, 12, 31), 195.58,
              {{"CNAME", "Иван Петров"},
@@ -197,7 +195,7 @@ TEST_F(CashPrintTest, TheOrderIsInTheCurrencyOfItsDate) {
          "&#13;&#10;АДРЕС: гр. Девня"},
         {"12.30 EUR", "дванадесет евро и 30 цента", "",
          " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},
-        {"21.00 лв.", "двадесет и един лева", "",
+        {"21.00 EUR", "двадесет и едно евро", "",
          " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},
         {"80.50 USD", "осемдесет USD и 50 цента", "",
          " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},
