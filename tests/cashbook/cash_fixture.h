@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -18,6 +19,14 @@
 #include "scripted_prompter.h"
 #include "test_db.h"
 #include "widgets/doc_tab.h"
+
+// Types text key by key as the operator would, letters of any alphabet too.
+inline void typeText(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
 
 // Runs a command that must not open a modal dialog; true when it did (the
 // dialog is closed at once so that the test goes on).

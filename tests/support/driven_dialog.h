@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -21,12 +20,4 @@ void onNextModal(std::function<void(Form&)> work) {
         ASSERT_NE(form, nullptr);
         work(*form);
     });
-}
-
-// Types text key by key as the operator would, letters of any alphabet too.
-inline void typeText(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
