@@ -19,6 +19,17 @@ QColor kkTextColor(const QVariant& docType, bool selected) {
     return docType.toInt() == 0 ? QColor(Qt::blue) : QColor(Qt::red);
 }
 
+namespace {
+
+// Wide enough for the caption with its currency ("Приход /EUR/").
+GridColumn movement(const QString& field, const QString& title) {
+    GridColumn c = periodMoneyColumn(field, title, title, "0.00;; ", GridColumn::Footer::Sum);
+    c.width = 115;
+    return c;
+}
+
+}  // namespace
+
 QVector<GridColumn> kkColumns() {
     GridColumn kind = col("DOCTYPE", "Вид", 60);
     kind.text = [](const DataSet& ds, int row) { return kkKindText(ds.valueAt(row, "DOCTYPE")); };
@@ -33,8 +44,8 @@ QVector<GridColumn> kkColumns() {
             col("DOCNUM", "#", 60),
             col("NOTE", "Описание", 180),
             col("CNAME", "МОЛ", 160),
-            periodMoneyColumn("_PRIHOD", "Приход", "Приход", "0.00;; ", GridColumn::Footer::Sum),
-            periodMoneyColumn("_RAZHOD", "Разход", "Разход", "0.00;; ", GridColumn::Footer::Sum),
+            movement("_PRIHOD", "Приход"),
+            movement("_RAZHOD", "Разход"),
             col("PAYCUR", "Вал.", 40),
             col("PAYWAY", "Плащане", 110),
             sum,

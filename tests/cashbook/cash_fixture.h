@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "core/app_globals.h"
+#include "core/currency.h"
 #include "driven_dialog.h"
 #include "main_window_parts.h"
 #include "report_support.h"
@@ -65,8 +66,13 @@ protected:
 
     // An order of site 1 unless told otherwise.
     qint64 addOrder(int type, int number, const QDate& date, double sum, QVariantMap extra = {}) {
-        QVariantMap row{{"SKLID", 1},      {"DOCTYPE", type}, {"DOCNUM", number},
-                        {"DOCDATE", date}, {"PAYSUM", sum},   {"PAYWAY", "В БРОЙ"}};
+        QVariantMap row{{"SKLID", 1},
+                        {"DOCTYPE", type},
+                        {"DOCNUM", number},
+                        {"DOCDATE", date},
+                        {"PAYSUM", sum},
+                        {"PAYWAY", "В БРОЙ"},
+                        {"PAYCUR", currency::account(*dm).on(date).sign()}};
         for (auto it = extra.begin(); it != extra.end(); ++it) row.insert(it.key(), it.value());
         return insertRow(*dm, "KK", row);
     }

@@ -1,4 +1,6 @@
 #include <QMap>
+#include <QScrollBar>
+#include <QTreeView>
 
 #include "cash_fixture.h"
 #include "core/dataset.h"
@@ -88,7 +90,10 @@ TEST_F(CashBookTest, DaySumsOfTheListAgreeWithKasaAndCalcSaldo) {
     EXPECT_NEAR(saldo(d3), 500 - 120.4 - 15.5 + 200.25 - 40, 1e-9);
     EXPECT_EQ(grid.footerText("_PRIHOD"), "720.25");
     EXPECT_EQ(grid.footerText("_RAZHOD"), "175.90");
-    grid.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-kk-list.png"));
+    // Laid out by the first grab, then scrolled to the last columns.
+    w.grab();
+    grid.view()->horizontalScrollBar()->setValue(grid.view()->horizontalScrollBar()->maximum());
+    w.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-kk-list.png"));
 }
 
 // The demo's orders: a month of everyday cash work at the first site, and the

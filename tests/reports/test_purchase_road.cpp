@@ -12,7 +12,6 @@
 #include "core/app_globals.h"
 #include "documents/form_DocIn.h"
 #include "documents/form_item.h"
-#include "driven_dialog.h"
 #include "main_window_parts.h"
 #include "report_support.h"
 #include "reports/form_text.h"
