@@ -37,7 +37,7 @@ private:
 class CashPrintDialog : public DocPrintDialog {
 public:
     explicit CashPrintDialog(DocTab& tab) : host_(tab), dialog_(host_, tab.dialogParent()) {}
-    int show() override { return dialog_.showModalTag(); }
+    int show() override { return dialog_.showModal(); }
 
 private:
     CashPrintHost host_;
@@ -131,7 +131,7 @@ TprintDocKK::TprintDocKK(DocPrintHost& host, QWidget* parent)
 }
 
 void TprintDocKK::btnKasovOrderClick() {
-    // Tag stays as it is: only "Затвори" or Esc end the loop.
+    // The outcome stays as it is: only "Затвори" or Esc end the loop.
     printSelectedOrder(host_);
 }
 

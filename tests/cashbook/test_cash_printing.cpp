@@ -110,7 +110,7 @@ TEST_F(CashPrintTest, ThePrintDialogOfTheKindCell) {
                 dialog->grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-kk-print.png"));
                 dialog->btnKasovOrder->click();   // previewed and closed: nothing marked
                 dialog->btnKasovOrder->click();   // printed
-                EXPECT_EQ(dialog->Tag, -1);       // the order's button leaves it
+                EXPECT_EQ(dialog->outcome, -1);   // the order's button leaves it
                 dialog->btnKasovaKniga->click();  // the cash book's dialog
                 dialog->btnClose->click();
             }
