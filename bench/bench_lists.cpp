@@ -62,7 +62,7 @@ void Lists_Export(benchmark::State& state, Args... args) {
     dm.tryOpenDatabase(g_path);
     Window w(dm, args...);
     searchYear(w);
-    for (auto _ : state) w.cxButton1Click();
+    for (auto _ : state) w.exportToExcel();
     state.counters["rows"] = w.IBQuery1->rowCount();
 }
 

@@ -17,7 +17,7 @@
 Tdm::Tdm(QObject* parent) : QObject(parent) {}
 
 Tdm::~Tdm() {
-    if (Tag == 0) return;
+    if (!sessionOpen) return;
     if (tr_.isActive()) {
         try {
             tr_.commit();
@@ -61,7 +61,7 @@ bool Tdm::tryOpenDatabase(const QString& name) {
         return false;
     }
     globals().databaseName = name;
-    Tag = 1;
+    sessionOpen = true;
     return true;
 }
 

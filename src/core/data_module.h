@@ -27,7 +27,9 @@ public:
     explicit Tdm(QObject* parent = nullptr);
     ~Tdm() override;  // commits at the end of the run (rolls back if that fails)
 
-    int Tag = 0;  // 1 once a database has been opened
+    // A database was opened for this run; cleared when the login is given up,
+    // so that the end of the run commits nothing.
+    bool sessionOpen = false;
 
     fb::Attachment& db() { return db_; }
     fb::Transaction& tr() { return tr_; }

@@ -139,7 +139,7 @@ TparamsListWindow::TparamsListWindow(Tdm& dm, Definition definition, QWidget* pa
         filterChanged();
     });
     connect(btnOK, &QPushButton::clicked, this, &TparamsListWindow::btnOKClick);
-    connect(cxButton1, &QPushButton::clicked, this, &TparamsListWindow::cxButton1Click);
+    connect(cxButton1, &QPushButton::clicked, this, &TparamsListWindow::exportToExcel);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxGrid1, &GridView::filterChanged, this, &TparamsListWindow::updateFilterBox);
     connect(filterClear_, &QToolButton::clicked, cxGrid1, &GridView::clearFilters);
@@ -210,7 +210,7 @@ void TparamsListWindow::writeWorkbook(const QString& path, const SheetTable& tab
     writeListWorkbook(path, table);
 }
 
-void TparamsListWindow::cxButton1Click() {
+void TparamsListWindow::exportToExcel() {
     QString path, error;
     try {
         std::optional<WaitWindow> wait;

@@ -45,7 +45,7 @@ public:
     // leave the grid empty.
     void btnOKClick();
     // "Excel": the grid to a new workbook in the temporary folder, opened.
-    void cxButton1Click();
+    void exportToExcel();
     // The select statement the filter's values run.
     QString selectSql() const;
 

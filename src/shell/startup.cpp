@@ -28,8 +28,8 @@ int runProgram(QApplication& app) {
     if (loggedIn)
         ShowWait("Свързване...", "Моля изчакайте...");
     else
-        dm.Tag = 0;
-    if (dm.db().isOpen() && dm.Tag == 1) {
+        dm.sessionOpen = false;
+    if (dm.db().isOpen() && dm.sessionOpen) {
         MainData data(dm);
         TmainForm form(dm, data);
         HideWait();

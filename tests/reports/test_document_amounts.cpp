@@ -37,8 +37,7 @@ protected:
         }
         if (printer.printed.size() != 1) return {};
         const QString png = QDir(ZELVANT_BUILD_DIR).filePath(QString("amounts-%1").arg(kind));
-        QProcess::execute("pdftoppm",
-                          {"-png", "-r", "60", "-f", "1", "-l", "1", printer.printed[0], png});
+        QProcess::execute("pdftoppm", {"-png", "-r", "60", printer.printed[0], png});
         return pdfText(printer.printed[0]).simplified();
     }
 };
@@ -64,4 +63,147 @@ TEST_F(DocumentAmountsTest, TheTaxIsRoundedOnceAndTheRestFollowsFromIt) {
         EXPECT_DOUBLE_EQ(a.net, c.net);
         EXPECT_DOUBLE_EQ(a.gross, c.gross);
     }
+}
+
+TEST_F(DocumentAmountsTest, AccountPaysTheTotalLessTheRoundedTax) {
+    openDoc(0, 1);
+    exec("UPDATE DOC SET TAXRATE=10 WHERE ID=?", {tblDoc.value("ID")});
+    setLines({{1, 10.05}});
+    const QString text = print(100);
+    EXPECT_TRUE(text.contains("10.05")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1.01"));
+    EXPECT_TRUE(text.contains("9.04"));
+    EXPECT_FALSE(text.contains("9.05"));
+    EXPECT_TRUE(text.contains(AmountInWords(9.04)));
+}
+
+TEST_F(DocumentAmountsTest, InvoiceLinesBaseTaxAndTotalAgree) {
+    struct Case {
+        QVariant rate, basis;
+        QString vat, total;
+    };
+    const Case cases[] = {
+        {0, "чл.163а ал.2 от ЗДДС", "ДДС 0 %, основание: чл.163а ал.2 от ЗДДС: 0.00", "100.25"},
+        // A basis with a rate (an older record): the tax it charges, and the total with it.
+        {20, "чл.163а ал.2 от ЗДДС", "ДДС 20 %, основание: чл.163а ал.2 от ЗДДС: 20.05", "120.30"},
+        {20, QVariant(), "ДДС 20 %: 20.05", "120.30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vat.toStdString());
+        openDoc(1, 2);
+        exec("UPDATE DOC SET TAXRATE=?, OSNOVANIE=? WHERE ID=?",
+             {c.rate, c.basis, tblDoc.value("ID")});
+        setLines({{2, 50.125}});
+        const QString text = print(222);
+        EXPECT_TRUE(text.contains(c.vat)) << text.toStdString();
+        EXPECT_TRUE(text.contains("Сума за плащане: " + c.total)) << text.toStdString();
+        EXPECT_TRUE(text.contains(AmountInWords(c.total.toDouble())));
+    }
+}
+
+TEST_F(DocumentAmountsTest, ProcessingRowsAndSumsFollowOneRule) {
+    openDoc(0, 2);
+    exec("UPDATE DOC SET NOFF=3, DOFF=DOCDATE WHERE ID=?", {tblDoc.value("ID")});
+    // Lines at price 0 are listed and summed like the others.
+    setLines({{10, 2}, {5, 0}, {-12, 1.5}, {-4, 0}});
+    const QString text = print(98);
+    EXPECT_TRUE(text.contains("Общо изходен материал 16.000 18.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Общо получени 15.000 20.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Количество на получените отпадъци: 15.000 кг"));
+    EXPECT_TRUE(text.contains("фира при обработката): 1.000 кг"));
+}
+
+TEST_F(DocumentAmountsTest, VatProtocolSaysWhatTheDocumentSays) {
+    openDoc(1, 2);  // the sale invoiced with No 307
+    exec("UPDATE DOC SET NPRO=5, DPRO=DOCDATE, OSNOVANIE=NULL WHERE ID=?", {tblDoc.value("ID")});
+    setLines({{1, 100}});
+    QString text = print(82);
+    EXPECT_TRUE(text.contains("Към фактура № 0000000307")) << text.toStdString();
+    EXPECT_FALSE(text.contains("без начислен данък"));
+    EXPECT_FALSE(text.contains("чл.163а ал.2 от ЗДДС"));  // no basis made up
+    EXPECT_TRUE(text.contains("Съставил (получател)"));
+    EXPECT_TRUE(text.contains("Начислен ДДС: 20.00"));
+
+    exec("UPDATE DOC SET OSNOVANIE='чл.163а ал.2 от ЗДДС' WHERE ID=?", {tblDoc.value("ID")});
+    text = print(82);
+    EXPECT_TRUE(text.contains("издадена от доставчика без начислен данък"));
+    EXPECT_TRUE(
+        text.contains("Основание за неначисляване на данъка от доставчика: "
+                      "чл.163а ал.2 от ЗДДС"));
+}
+
+TEST_F(DocumentAmountsTest, SaleContractAndDeclarationNameTheRightParty) {
+    openDoc(1, 1);
+    const QVariant id = tblDoc.value("ID");
+    exec("UPDATE DOC SET DOG1='Отпадъци от черни метали', DOG2='10' WHERE ID=?", {id});
+    QString text = print(152);
+    EXPECT_TRUE(text.contains("КУПУВАЧЪТ, който приема отпадъците, притежава документ"))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains("ПРОДАВАЧЪТ извършва дейностите си с отпадъци въз основа на № 08-ДО-123-00"));
+
+    const qint64 vehicle = insertRow(*dm, "MPS",
+                                     {{"SKLID", 1},
+                                      {"DOCTYPE", 2},
+                                      {"DOCNUM", 41},
+                                      {"DOCDATE", QDate(2026, 3, 9)},
+                                      {"DOCVOID", 0}});
+    exec("UPDATE DOC SET NWAR=12, DWAR=DOCDATE, WARMPSID=? WHERE ID=?", {vehicle, id});
+    text = print(223);
+    EXPECT_TRUE(text.contains("удостоверение за разкомплектоване № 41 от 09.03.2026 г."))
+        << text.toStdString();
+}
+
+TEST_F(DocumentAmountsTest, NumbersPrintWithTheDecimalCommaOnABulgarianSystem) {
+    LocaleScope bulgarian(LocaleScope::bulgarian());
+    openDoc(0, 1);
+    exec("UPDATE DOC SET TAXRATE=10 WHERE ID=?", {tblDoc.value("ID")});
+    setLines({{2.5, 4.02}});
+    const QString text = print(100);
+    EXPECT_TRUE(text.contains("2,500")) << text.toStdString();
+    EXPECT_TRUE(text.contains("10,05"));
+    EXPECT_TRUE(text.contains("9,04"));
+    EXPECT_TRUE(text.contains(AmountInWords(9.04)));
+    EXPECT_FALSE(text.contains("9.04"));
+}
+
+TEST_F(DocumentAmountsTest, LongDocumentsKeepRowsWholeAndNameEveryPage) {
+    openDoc(0, 1);
+    const QVariant id = tblDoc.value("ID");
+    exec("UPDATE ITEM SET VOID=1 WHERE DOCID=?", {id});
+    for (int i = 1; i <= 57; ++i)
+        exec(
+            "INSERT INTO ITEM (DOCID, PLID, ALT, QTY, PRC, RAT, TOT) "
+            "SELECT FIRST 1 CAST(? AS INTEGER), ID, ?, 1, ?, 1, ? FROM PL "
+            "WHERE LVL=3 AND CODE1 IS NOT NULL",
+            {id, QString("Ред %1 дълго наименование на отпадъка").arg(i), 1000 + i, 1000 + i});
+    openDoc(0, 1);
+    const QString codeName = tblItem.value("TEXT1").toString();
+    exec("UPDATE PL SET CODE1='16 06 01*' WHERE ID=?", {tblItem.value("PLID")});
+    print(100);
+    ASSERT_EQ(printer.printed.size(), 1);
+    const QStringList pages = pdfText(printer.printed[0]).split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (int p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const QString page = pages[p].simplified();
+        EXPECT_TRUE(page.contains(
+            QString("Покупко-изплащателна сметка № 1, стр. %1 от %2").arg(p + 1).arg(pages.size())))
+            << page.toStdString();
+    }
+    // Each row whole on one page: its name and its total together.
+    for (int i = 1; i <= 57; ++i) {
+        int found = 0;
+        for (const QString& page : pages) {
+            const QString text = page.simplified();
+            if (!text.contains(QString("Ред %1 дълго").arg(i) + " ")) continue;
+            ++found;
+            EXPECT_TRUE(text.contains(QString("%1.00").arg(1000 + i))) << i;
+        }
+        EXPECT_EQ(found, 1) << i;
+    }
+    const QString all = pdfText(printer.printed[0]);
+    EXPECT_TRUE(all.contains("16 06 01*"));
+    EXPECT_TRUE(all.simplified().contains(codeName.simplified().left(20)))
+        << codeName.toStdString();
 }

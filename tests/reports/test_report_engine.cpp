@@ -9,6 +9,7 @@
 
 #include "core/amount_in_words.h"
 #include "report_support.h"
+#include "reports/doc_amounts.h"
 #include "reports/report.h"
 
 namespace {
@@ -135,6 +136,8 @@ TEST_F(ReportData, LongReportRepeatsTheTableHeaderOnEveryPage) {
     Report r;
     r.setMaster(&tblDoc);
     r.setDetail(&tblItem);
+    const DocAmounts amounts = docAmounts(tblItem, 10);  // as the kind binds them
+    setAmountVariables(r, amounts, 10);
     QFile f(QString(ZELVANT_SOURCE_DIR) + "/frx/zelvant.100");
     ASSERT_TRUE(r.loadFromFile(f.fileName()));
     r.prepare();
@@ -151,8 +154,7 @@ TEST_F(ReportData, LongReportRepeatsTheTableHeaderOnEveryPage) {
     const QStringList pages = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 4);
     EXPECT_TRUE(pages[2].contains("Вид на отпадъка"));
-    EXPECT_TRUE(pages.last().contains(
-        AmountInWords(std::round(tblDoc.value("SUMTOT").toDouble() * 90) / 100)));
+    EXPECT_TRUE(pages.last().contains(AmountInWords(amounts.net)));
 }
 
 namespace {

@@ -46,10 +46,10 @@ TEST_F(EuroTemplateTest, EachDocumentInTheCurrencyOfItsDate) {
     expectIn(text, {"218.57 лв.", "196.71 лв.", "сто деветдесет и шест лева и 71 ст."});
     expectIn(text, {"EUR", dual}, false);
 
-    // 111.75 EUR less 10 %: 100.58 EUR, 196.72 лв.
+    // 111.75 EUR less the 10 % rounded once (11.18 EUR): 100.57 EUR, 196.70 лв.
     text = print(100, 0, 102, "100-euro-dual");
-    expectIn(text, {"111.75 EUR", "100.58 EUR", "сто евро и 58 цента",
-                    "Сума за изплащане в лева за информация: 196.72 лв.", "1 EUR = 1.95583 лв."});
+    expectIn(text, {"111.75 EUR", "11.18 EUR", "100.57 EUR", "сто евро и 57 цента",
+                    "Сума за изплащане в лева за информация: 196.70 лв.", "1 EUR = 1.95583 лв."});
 
     // The invoice of 12.01.2026: 127.48 EUR and 20 % VAT, 152.98 EUR = 299.20 лв.
     exec("UPDATE DOC SET TAXRATE=20 WHERE DOCTYPE=1 AND DOCNUM=102");
@@ -59,7 +59,7 @@ TEST_F(EuroTemplateTest, EachDocumentInTheCurrencyOfItsDate) {
 
     exec("UPDATE DOC SET DOCDATE='2026-08-09' WHERE DOCTYPE=0 AND DOCNUM=102");
     text = print(100, 0, 102, "100-euro");
-    expectIn(text, {"100.58 EUR", "сто евро и 58 цента"});
+    expectIn(text, {"100.57 EUR", "сто евро и 57 цента"});
     expectIn(text, {dual, "лв."}, false);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
@@ -88,7 +88,7 @@ TEST_F(EuroTemplateTest, EveryTemplateInEuroWithTheLevaForInformation) {
 
 TEST_F(EuroTemplateTest, SettingEmptyPrintsLevaAsBefore) {
     const QString text = print(100, 0, 102, "100-setting-empty");
-    expectIn(text, {"111.75 лв.", "100.58 лв.", "сто лева и 58 ст."});
+    expectIn(text, {"111.75 лв.", "100.57 лв.", "сто лева и 57 ст."});
     expectIn(text, {"EUR", "за информация"}, false);
 }
 

@@ -56,7 +56,7 @@ TEST_F(LoginTest, UnreachableDatabaseIsReportedAndLogged) {
               QStringList{"Недостъпна база данни " + dir.filePath("missing.fdb")});
     EXPECT_TRUE(log().value(0).endsWith("Cannot open " + dir.filePath("missing.fdb")));
     EXPECT_NE(login->result(), QDialog::Accepted);
-    EXPECT_EQ(dm.Tag, 0);
+    EXPECT_FALSE(dm.sessionOpen);
 }
 
 TEST_F(LoginTest, RefusedUserStaysWithNameTakenButNotSaved) {
@@ -75,7 +75,7 @@ TEST_F(LoginTest, RefusedUserStaysWithNameTakenButNotSaved) {
     login->btnOKClick();
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_EQ(iniUser(), "ivan");
-    EXPECT_EQ(dm.Tag, 1);
+    EXPECT_TRUE(dm.sessionOpen);
     // What this seat writes names the operator, not the database account.
     const qint64 id = dm.InsertReturningId(
         "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM) VALUES (1, 0, 1) RETURNING ID");
