@@ -30,6 +30,11 @@ const QColor kPreviewText(0x60, 0x60, 0x60);
 const QColor kGroupRow(0xe2, 0xe2, 0xe2);
 const QColor kFilterActive(0x30, 0x60, 0xc0);
 constexpr int kPreviewIndent = 16;
+
+// What a value adds to a footer sum: nothing when empty.
+double summand(const QVariant& v) {
+    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
+}
 }  // namespace
 
 namespace cellbutton {
@@ -183,6 +188,11 @@ protected:
             return;
         }
         QTreeView::mouseDoubleClickEvent(e);
+    }
+
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange) grid_->fontChanged();
+        CellButtonView::changeEvent(e);
     }
 
     void keyPressEvent(QKeyEvent* e) override {
@@ -455,6 +465,9 @@ void GridView::attachRows() {
     }
     QAbstractItemModel* rows = grouped ? static_cast<QAbstractItemModel*>(groups_) : filter_;
     if (view_->model() == rows) return;
+    // Rows of one height are laid out without asking each row its height;
+    // group rows are lower than data rows with a preview line.
+    view_->setUniformRowHeights(!grouped);
     if (view_->model()) disconnect(view_->model(), nullptr, this, nullptr);
     if (view_->selectionModel()) disconnect(view_->selectionModel(), nullptr, this, nullptr);
     view_->setModel(rows);
@@ -481,7 +494,7 @@ void GridView::attachRows() {
     connect(rows, &QAbstractItemModel::layoutChanged, this, &GridView::afterLayout);
     for (auto moved : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(rows, moved, this, &GridView::afterLayout);
-    connect(rows, &QAbstractItemModel::dataChanged, this, &GridView::updateFooter);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &GridView::footerRowsChanged);
 }
 
 void GridView::setEmptyText(const QString& text) {
@@ -531,7 +544,12 @@ int GridView::firstVisibleColumn() const {
 }
 
 int GridView::lineHeight() const {
-    return view_->fontMetrics().height() + 6;
+    if (lineHeight_ < 0) lineHeight_ = view_->fontMetrics().height() + 6;
+    return lineHeight_;
+}
+
+void GridView::fontChanged() {
+    lineHeight_ = previewHeight_ = -1;
 }
 
 QFont GridView::previewFont() const {
@@ -541,7 +559,9 @@ QFont GridView::previewFont() const {
 }
 
 int GridView::previewHeight() const {
-    return previewField_.isEmpty() ? 0 : QFontMetrics(previewFont()).height() + 4;
+    if (previewField_.isEmpty()) return 0;
+    if (previewHeight_ < 0) previewHeight_ = QFontMetrics(previewFont()).height() + 4;
+    return previewHeight_;
 }
 
 // --- selection and focus ---------------------------------------------------
@@ -655,13 +675,16 @@ QString GridView::footerCell(int column, const QVector<int>& rows) const {
     if (col.footer == GridColumn::Footer::Count)
         return formatNumber(int(rows.size()), col.footerFormat.isEmpty() ? "0" : col.footerFormat);
     if (col.footer != GridColumn::Footer::Sum) return QString();
+    QVector<double> values(rows.size());
+    for (int i = 0; i < rows.size(); ++i) values[i] = summand(model_->value(rows[i], column));
+    return sumText(column, values);
+}
+
+QString GridView::sumText(int column, const QVector<double>& values) const {
     double sum = 0;
-    for (int r : rows) {
-        const QVariant v = model_->value(r, column);
-        if (v.isValid() && !v.isNull()) sum += v.toDouble();
-    }
-    const QString format = col.footerFormat.isEmpty() ? col.format : col.footerFormat;
-    return displayText(sum, format);
+    for (double v : values) sum += v;
+    const GridColumn& col = model_->column(column);
+    return displayText(sum, col.footerFormat.isEmpty() ? col.format : col.footerFormat);
 }
 
 // Sums and counts are computed once after each change of the rows or of a
@@ -670,8 +693,35 @@ QString GridView::cachedFooterCell(int column) const {
     if (footerFns_.contains(model_->column(column).field.toUpper())) return footerCell(column, {});
     auto it = footerCache_.find(column);
     if (it != footerCache_.end()) return *it;
-    if (!footerRows_) footerRows_ = footerRows();
-    return *footerCache_.insert(column, footerCell(column, *footerRows_));
+    if (!footerRows_) {
+        footerRows_ = footerRows();
+        footerPlace_ = QVector<int>(model_->rowCount(), -1);
+        for (int i = 0; i < footerRows_->size(); ++i) footerPlace_[(*footerRows_)[i]] = i;
+    }
+    if (model_->column(column).footer != GridColumn::Footer::Sum)
+        return *footerCache_.insert(column, footerCell(column, *footerRows_));
+    QVector<double>& values = footerValues_[column];
+    values.resize(footerRows_->size());
+    for (int i = 0; i < values.size(); ++i)
+        values[i] = summand(model_->value((*footerRows_)[i], column));
+    return *footerCache_.insert(column, sumText(column, values));
+}
+
+// Rows that changed in place leave the rows covered as they were: the sums
+// read those rows again, the counts stay.
+void GridView::footerRowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    if (footerRows_) {
+        for (int vr = topLeft.row(); vr <= bottomRight.row(); ++vr) {
+            const int row = dataSetRow(vr);
+            const int place = footerPlace_.value(row, -1);
+            if (place < 0) continue;
+            for (auto it = footerValues_.begin(); it != footerValues_.end(); ++it)
+                (*it)[place] = summand(model_->value(row, it.key()));
+        }
+        for (auto it = footerValues_.cbegin(); it != footerValues_.cend(); ++it)
+            footerCache_.insert(it.key(), sumText(it.key(), *it));
+    }
+    footer_->update();
 }
 
 QString GridView::footerText(const QString& field) const {
@@ -692,11 +742,14 @@ void GridView::setFooterText(const QString& field, std::function<QString()> fn) 
 void GridView::updateFooter() {
     footerCache_.clear();
     footerRows_.reset();
+    footerValues_.clear();
+    footerPlace_.clear();
     footer_->update();
 }
 
 void GridView::setPreviewField(const QString& field) {
     previewField_ = field;
+    previewHeight_ = -1;
     view_->doItemsLayout();
 }
 

@@ -127,8 +127,11 @@ private:
     QFont previewFont() const;
     int lineHeight() const;
     QString footerCell(int column, const QVector<int>& rows) const;
+    QString sumText(int column, const QVector<double>& values) const;
     QString cachedFooterCell(int column) const;
     QVector<int> footerRows() const;
+    void footerRowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void fontChanged();
     void applyColumns();
     void attachRows();
     void syncFromDataSet(int row);
@@ -153,6 +156,11 @@ private:
     QHash<QString, std::function<QString()>> footerFns_;
     mutable QHash<int, QString> footerCache_;  // by column, until the rows change
     mutable std::optional<QVector<int>> footerRows_;
+    // The summed values of footerRows_ by column, and each row's place in them:
+    // a changed row is read again alone.
+    mutable QHash<int, QVector<double>> footerValues_;
+    mutable QVector<int> footerPlace_;                  // by DataSet row, -1 when not covered
+    mutable int lineHeight_ = -1, previewHeight_ = -1;  // until the font changes
     bool filteringAllowed_ = true;
     bool sortingAllowed_ = false;
     bool syncing_ = false;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,13 +40,22 @@ public:
         if (role == TreeList::ImageRole && index.isValid()) return image(index);
         if (role == Qt::DecorationRole && index.isValid()) {
             if (index.column() != treeColumn) return {};
-            static const QStyle::StandardPixmap pixmaps[] = {
-                QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon, QStyle::SP_DirIcon,
-                QStyle::SP_FileIcon};
-            return QApplication::style()->standardIcon(pixmaps[image(index)]);
+            return icon(image(index));
         }
         return QStandardItemModel::data(index, role);
     }
+
+private:
+    // The style reads an icon's files each time it is asked: once per image.
+    const QIcon& icon(int image) const {
+        static const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_DirClosedIcon,
+                                                         QStyle::SP_DirOpenIcon, QStyle::SP_DirIcon,
+                                                         QStyle::SP_FileIcon};
+        QIcon& icon = icons_[image];
+        if (icon.isNull()) icon = QApplication::style()->standardIcon(pixmaps[image]);
+        return icon;
+    }
+    mutable QIcon icons_[4];
 };
 
 class TreeListView : public CellButtonView {

@@ -155,8 +155,13 @@ TEST_F(GridViewTest, FooterCoversAllRowsOrOnlySeveralSelected) {
 TEST_F(GridViewTest, FooterFollowsEditsOfTheDataSet) {
     addFourDocs();
     showGrid();
+    EXPECT_EQ(grid.footerText("PAYSUM"), "12.75");  // kept, then the changed row read again
     docs.setCurrentRow(1);
     docs.edit();
+    docs.setValue("PAYSUM", 7.0);
+    EXPECT_EQ(grid.footerText("PAYSUM"), "19.75");
+    docs.setValue("PAYSUM", QVariant());
+    EXPECT_EQ(grid.footerText("PAYSUM"), "12.75");
     docs.setValue("PAYSUM", 7.0);
     docs.post();
     EXPECT_EQ(grid.footerText("PAYSUM"), "19.75");
