@@ -33,6 +33,14 @@ void Tdm::commitRetaining() {
     tr_.commitRetaining();
 }
 
+void Tdm::freshTransaction() {
+    if (unitDepth_ > 0 || tr_.openCursors() > 0) {
+        commitRetaining();
+        return;
+    }
+    tr_.commit();
+}
+
 fb::ConnectParams Tdm::connectParams(const QString& database) {
     QSettings ini(globals().settingsFileName, QSettings::IniFormat);
     auto pick = [&](const char* env, const char* key, const char* def) {
@@ -158,36 +166,44 @@ void Tdm::WriteLog(const QString& text) {
         << text << '\n';
 }
 
+QString Tdm::cfgRead(const QString& section, const QString& key, const QString& def) {
+    const QVariant id = GetQueryResult("SELECT ID FROM CONFIG WHERE SECTION=? AND KEYWORD=?", true,
+                                       {SqlClean(section), SqlClean(key)});
+    if (id.isNull()) return def;
+    return GetQueryResult("SELECT VALUE1 FROM CONFIG WHERE ID=?", true, {id}).toString();
+}
+
+int Tdm::settingInt(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
 QString Tdm::cfgLoadStr(const QString& section, const QString& key, const QString& def) {
     try {
-        const QVariant id = GetQueryResult("SELECT ID FROM CONFIG WHERE SECTION=? AND KEYWORD=?",
-                                           true, {SqlClean(section), SqlClean(key)});
-        if (id.isNull()) return def;
-        return GetQueryResult("SELECT VALUE1 FROM CONFIG WHERE ID=?", true, {id}).toString();
+        return cfgRead(section, key, def);
     } catch (const fb::DbError&) {
         return QStringLiteral("<err>");
     }
 }
 
 int Tdm::cfgLoadInt(const QString& section, const QString& key, int def) {
-    QString s = cfgLoadStr(section, key, QString::number(def));
-    if (s.isEmpty()) s = QStringLiteral("0");
-    bool ok = false;
-    const int v = s.trimmed().toInt(&ok);
-    return ok ? v : 0;
+    return settingInt(cfgLoadStr(section, key, QString::number(def)));
+}
+
+void Tdm::cfgStore(const QString& section, const QString& key, const QString& value) {
+    // One statement, so a failure leaves neither a new empty key nor half a change.
+    run("UPDATE OR INSERT INTO CONFIG (SECTION,KEYWORD,VALUE1) VALUES (?,?,?) "
+        "MATCHING (SECTION,KEYWORD)",
+        {SqlClean(section), SqlClean(key), SqlClean(value)});
 }
 
 bool Tdm::cfgSaveStr(const QString& section, const QString& key, const QString& value) {
     try {
-        const QVariantList pair{SqlClean(section), SqlClean(key)};
-        const QString find = "SELECT ID FROM CONFIG WHERE SECTION=? AND KEYWORD=?";
-        if (GetQueryResult(find, false, pair).isNull()) {
-            if (!ExecQuery("INSERT INTO CONFIG (SECTION,KEYWORD) VALUES (?,?)", false, pair))
-                return false;
-        }
-        return ExecQuery("UPDATE CONFIG SET VALUE1=? WHERE SECTION=? AND KEYWORD=?", false,
-                         {SqlClean(value), pair[0], pair[1]});
-    } catch (const fb::DbError&) {
+        cfgStore(section, key, value);
+        return true;
+    } catch (const fb::DbError& e) {
+        WriteLog("Cannot save setting " + section + "/" + key + ": " + e.message());
         return false;
     }
 }
@@ -274,10 +290,11 @@ double Tdm::get_sell_price_bgl(qint64 articleId) {
 }
 
 bool Tdm::checkUsernamePassword(const QString& user, const QString& password) {
-    bool result = cfgLoadInt("security", "disabled", 1) == 1;
+    // Read errors raise: an unreadable user list never lets anyone in.
+    bool result = settingInt(cfgRead("security", "disabled", "1")) == 1;
     for (const auto& [userKey, passKey] : cfg::loginPairs()) {
-        if (cfgLoadStr("security", userKey.key, userKey.defaultValue) != user) continue;
-        const QString stored = cfgLoadStr("security", passKey.key, passKey.defaultValue);
+        if (cfgRead("security", userKey.key, userKey.defaultValue) != user) continue;
+        const QString stored = cfgRead("security", passKey.key, passKey.defaultValue);
         if (!verifyPassword(stored, password)) continue;
         result = true;
         // A password kept plain from an older database is hashed once it is proven.

@@ -36,6 +36,11 @@ public:
     // Publishes this seat's work; inside a UnitOfWork it waits for the
     // outermost unit's commit.
     void commitRetaining();
+    // At a safe point (a list reload: no form open, no command running) the
+    // transaction is committed for good and the next statement starts a new
+    // one. Commit retaining alone keeps the server's oldest snapshot where
+    // the transaction began, and old record versions pile up all day.
+    void freshTransaction();
 
     // Why the last tryOpenDatabase failed: the server's words, never the password.
     bool tryOpenDatabase(const QString& name);
@@ -58,9 +63,15 @@ public:
     qint64 InsertReturningId(const QString& sql, const QVariantList& params = {});
     void WriteLog(const QString& text);
 
+    // The settings operations turn errors into "<err>" / 0 / false; cfgRead and
+    // cfgStore raise them, for callers that must not go on after a failure.
     QString cfgLoadStr(const QString& section, const QString& key, const QString& def);
     int cfgLoadInt(const QString& section, const QString& key, int def);
     bool cfgSaveStr(const QString& section, const QString& key, const QString& value);
+    QString cfgRead(const QString& section, const QString& key, const QString& def);
+    void cfgStore(const QString& section, const QString& key, const QString& value);
+    // A stored integer: blank or not a number reads 0.
+    static int settingInt(const QString& text);
     bool cfgSaveInt(const QString& section, const QString& key, int value);
 
     qint64 getLatestNDoc(int sklId, int docType);
@@ -72,6 +83,7 @@ public:
     double get_eur_ratio(const QDate& date);
     double get_sell_price_bgl(qint64 articleId);
 
+    // Raises DbError when the user list cannot be read.
     bool checkUsernamePassword(const QString& user, const QString& password);
     // The operator the audit columns name from now on in this session
     // (empty: the database account).

@@ -46,6 +46,18 @@ bool save(Tdm& dm, const Key& k, const QString& value) {
     return dm.cfgSaveStr(k.section, k.key, value);
 }
 
+QString read(Tdm& dm, const Key& k, const QString& def) {
+    return dm.cfgRead(k.section, k.key, def);
+}
+
+int readInt(Tdm& dm, const Key& k) {
+    return Tdm::settingInt(dm.cfgRead(k.section, k.key, k.defaultValue));
+}
+
+void store(Tdm& dm, const Key& k, const QString& value) {
+    dm.cfgStore(k.section, k.key, value);
+}
+
 const std::vector<const Key*>& allKeys() {
     static const std::vector<const Key*> keys = [] {
         std::vector<const Key*> v{&securityDisabled};
@@ -78,11 +90,15 @@ QStringList loadList(Tdm& dm, const ListSection& list, ListUse use) {
     return out;
 }
 
-bool saveList(Tdm& dm, const ListSection& list, const QStringList& values) {
-    bool ok = true;
+QStringList readProfileList(Tdm& dm, const ListSection& list) {
+    QStringList out;
     for (int i = 0; i < 10; ++i)
-        ok = dm.cfgSaveStr(list.section, QString::number(i), values.value(i)) && ok;
-    return ok;
+        out << dm.cfgRead(list.section, QString::number(i), fill(list.profilePattern, i + 1));
+    return out;
+}
+
+void storeListEntry(Tdm& dm, const ListSection& list, int position, const QString& value) {
+    dm.cfgStore(list.section, QString::number(position), value);
 }
 
 }  // namespace cfg

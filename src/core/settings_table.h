@@ -23,6 +23,10 @@ struct Key {
 QString load(Tdm& dm, const Key& k);
 int loadInt(Tdm& dm, const Key& k);
 bool save(Tdm& dm, const Key& k, const QString& value);
+// The same raising DbError, for callers that must stop at the first failure.
+QString read(Tdm& dm, const Key& k, const QString& def);
+int readInt(Tdm& dm, const Key& k);
+void store(Tdm& dm, const Key& k, const QString& value);
 
 // Login users and passwords, by position 1..4.
 const Key& user(int n);
@@ -78,7 +82,9 @@ const std::vector<const ListSection*>& allLists();
 
 enum class ListUse { Form, Profile };
 QStringList loadList(Tdm& dm, const ListSection& list, ListUse use);
-bool saveList(Tdm& dm, const ListSection& list, const QStringList& values);
+// The profile dialog's reading and writing, raising DbError.
+QStringList readProfileList(Tdm& dm, const ListSection& list);
+void storeListEntry(Tdm& dm, const ListSection& list, int position, const QString& value);
 
 // Keys of the settings file beside the program, section "main".
 inline const QString iniUserName = QStringLiteral("main/username");

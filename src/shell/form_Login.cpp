@@ -9,6 +9,7 @@
 
 #include "core/app_globals.h"
 #include "core/data_module.h"
+#include "core/firebird/db_error.h"
 #include "core/prompter.h"
 #include "core/settings_table.h"
 
@@ -51,12 +52,25 @@ void TformLogin::btnOKClick() {
     const QString database = boxDatabase->text();
     if (!dm_.tryOpenDatabase(database)) {
         dm_.WriteLog("Cannot open " + database);
-        prompter().message("Недостъпна база данни " + database);
+        dm_.WriteLog(dm_.lastOpenError());
+        // The server's own reason helps tell a wrong password from a stopped server.
+        prompter().message("Недостъпна база данни " + database + "\n" + dm_.lastOpenError());
         return;
     }
     globals().userName = boxUsername->text();
     globals().databaseName = database;
-    if (!dm_.checkUsernamePassword(boxUsername->text(), boxPassword->text())) {
+    bool accepted = false;
+    try {
+        accepted = dm_.checkUsernamePassword(boxUsername->text(), boxPassword->text());
+    } catch (const fb::DbError& e) {
+        dm_.WriteLog("Cannot read the user list: " + e.message());
+        prompter().message(
+            "Списъкът с потребители не може да бъде прочетен. Влизането е "
+            "отказано.\n" +
+            e.message());
+        return;
+    }
+    if (!accepted) {
         dm_.WriteLog("Incorrect username/password combination");
         prompter().message("Невалиден потребител/парола");
         boxPassword->setFocus();

@@ -20,6 +20,7 @@
 #include "core/prompter.h"
 #include "core/settings_table.h"
 #include "core/sql_literals.h"
+#include "core/unit_of_work.h"
 #include "vehicles/form_MPSTemplate.h"
 #include "widgets/combo_helpers.h"
 
@@ -60,7 +61,7 @@ const ListTab kLists[] = {{&cfg::wasteKinds, "Вид отпадъци"},
                           {&cfg::expenses, "Разходи"}};
 
 QString loadProfile(Tdm& dm, const cfg::Key& k) {
-    return dm.cfgLoadStr(k.section, k.key, k.profileDefault);
+    return cfg::read(dm, k, k.profileDefault);
 }
 
 }  // namespace
@@ -174,27 +175,30 @@ TformWhoAmI::TformWhoAmI(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
 void TformWhoAmI::loadAll() {
     tabs->setCurrentIndex(0);
-    for (int i = 0; i < company.size(); ++i)
-        company[i]->setText(loadProfile(dm_, *kCompany[i].key));
-    fillComboWithIds(boxSkl, dm_.get_skl_list().value_or(ListEntries{}));
-    boxSkl->setCurrentIndex(boxSkl->findData(qlonglong(cfg::loadInt(dm_, cfg::defaultSite))));
     try {
+        for (int i = 0; i < company.size(); ++i)
+            company[i]->setText(loadProfile(dm_, *kCompany[i].key));
+        fillComboWithIds(boxSkl, dm_.get_skl_list().value_or(ListEntries{}));
+        boxSkl->setCurrentIndex(boxSkl->findData(qlonglong(cfg::readInt(dm_, cfg::defaultSite))));
         boxSklName->setText(dm_.GetQueryResult("select nam from skl where id=1", false).toString());
         boxSklAdr->setText(dm_.GetQueryResult("select adr from skl where id=1", false).toString());
+        for (int t = 0; t < lists.size(); ++t) {
+            const QStringList values = cfg::readProfileList(dm_, *kLists[t].list);
+            for (int i = 0; i < 10; ++i) lists[t][i]->setText(values.value(i));
+        }
+        cxDisabled->setChecked(cfg::readInt(dm_, cfg::securityDisabled) == 1);
+        for (int i = 0; i < 4; ++i) users[i]->setText(loadProfile(dm_, cfg::user(i + 1)));
+        loadPasswords();
+        boxDaysBack->setText(loadProfile(dm_, cfg::daysBack));
+        boxRpu->setText(loadProfile(dm_, cfg::idCardIssuer));
+        cxZuoCodes->setChecked(cfg::readInt(dm_, cfg::showWasteCodes) == 1);
+        boxEuroFrom->setText(loadProfile(dm_, cfg::euroFrom));
+        loaded_ = true;
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        // What is on the screen is not what is stored: closing must not write it back.
+        prompter().message("Настройките не могат да бъдат прочетени и няма да бъдат записани.\n" +
+                           e.message());
     }
-    for (int t = 0; t < lists.size(); ++t) {
-        const QStringList values = cfg::loadList(dm_, *kLists[t].list, cfg::ListUse::Profile);
-        for (int i = 0; i < 10; ++i) lists[t][i]->setText(values.value(i));
-    }
-    cxDisabled->setChecked(cfg::loadInt(dm_, cfg::securityDisabled) == 1);
-    for (int i = 0; i < 4; ++i) users[i]->setText(loadProfile(dm_, cfg::user(i + 1)));
-    loadPasswords();
-    boxDaysBack->setText(loadProfile(dm_, cfg::daysBack));
-    boxRpu->setText(loadProfile(dm_, cfg::idCardIssuer));
-    cxZuoCodes->setChecked(cfg::loadInt(dm_, cfg::showWasteCodes) == 1);
-    boxEuroFrom->setText(loadProfile(dm_, cfg::euroFrom));
 }
 
 void TformWhoAmI::loadPasswords() {
@@ -204,13 +208,15 @@ void TformWhoAmI::loadPasswords() {
     }
 }
 
-void TformWhoAmI::savePasswords() {
+void TformWhoAmI::savePasswords(const FieldWriter& write) {
     for (int i = 0; i < 4; ++i) {
         const cfg::Key& key = cfg::pass(i + 1);
         const QString text = passwords[i]->text();
         // A box still holding what is stored keeps it; a new password is stored hashed.
         const bool unchanged = text == loadProfile(dm_, key);
-        cfg::save(dm_, key, unchanged || text.isEmpty() ? text : hashPassword(text));
+        write(passwords[i], QStringLiteral("Парола #%1").arg(i + 1), [&] {
+            cfg::store(dm_, key, unchanged || text.isEmpty() ? text : hashPassword(text));
+        });
     }
 }
 
@@ -227,61 +233,90 @@ void TformWhoAmI::confirmPassword(QLineEdit* box) {
     if (!again) return;  // the typed text stays and is saved with the rest
     if (*again != box->text()) {
         prompter().message("Паролите не съвпадат");
-    } else {
-        savePasswords();
+    } else if (saveAsUnit([this](const FieldWriter& write) { savePasswords(write); })) {
         prompter().message("Паролата ще е в сила при следващото влизане в програмата");
     }
-    loadPasswords();
-}
-
-void TformWhoAmI::saveAll() {
     try {
-        for (int i = 0; i < company.size(); ++i)
-            cfg::save(dm_, *kCompany[i].key, company[i]->text());
-        cfg::save(dm_, cfg::defaultSite, QString::number(ComboSelectedID(boxSkl)));
-        for (const auto& [column, box] :
-             {std::pair{"NAM", boxSklName}, std::pair{"ADR", boxSklAdr}}) {
-            fb::Statement q(dm_.tr(), QStringLiteral("update skl set %1=? where id=1").arg(column));
-            q.bindAll({SqlClean(box->text())});
-            q.execute();
-            dm_.commitRetaining();
-        }
-        for (int t = 0; t < lists.size(); ++t) {
-            QStringList values;
-            for (QLineEdit* box : lists[t]) values << box->text();
-            cfg::saveList(dm_, *kLists[t].list, values);
-        }
-        cfg::save(dm_, cfg::securityDisabled, cxDisabled->isChecked() ? "1" : "0");
-        for (int i = 0; i < 4; ++i) cfg::save(dm_, cfg::user(i + 1), users[i]->text());
-        savePasswords();
-        cfg::save(dm_, cfg::showWasteCodes, cxZuoCodes->isChecked() ? "1" : "0");
-        cfg::save(dm_, cfg::idCardIssuer, boxRpu->text());
-        bool whole = false;
-        const int days = boxDaysBack->text().trimmed().toInt(&whole);
-        cfg::save(dm_, cfg::daysBack, QString::number(whole ? days : 100));
-        saveEuroFrom();
+        loadPasswords();
     } catch (const fb::DbError& e) {
         prompter().message(e.message());
     }
 }
 
-void TformWhoAmI::saveEuroFrom() {
+// Every value lands together or none does; a refused value names its field
+// and shows it, so the operator can mend it and close again.
+bool TformWhoAmI::saveAsUnit(const std::function<void(const FieldWriter&)>& writeAll) {
+    QWidget* refused = nullptr;
+    const FieldWriter write = [&](QWidget* box, const QString& caption,
+                                  const std::function<void()>& put) {
+        try {
+            put();
+        } catch (const fb::ValueRefused& e) {
+            refused = box;
+            throw fb::ValueRefused(QStringLiteral("Полето „%1“: %2").arg(caption, e.message()));
+        }
+    };
+    try {
+        UnitOfWork unit(dm_);
+        writeAll(write);
+        unit.commit();
+        return true;
+    } catch (const fb::DbError& e) {
+        prompter().message("Настройките не са записани.\n" + e.message());
+        if (refused) {
+            for (QWidget* w = refused; w; w = w->parentWidget())
+                if (tabs->indexOf(w) >= 0) tabs->setCurrentWidget(w);
+            refused->setFocus();
+        }
+        return refused == nullptr;
+    }
+}
+
+bool TformWhoAmI::saveAll() {
     // A date that cannot be read is not guessed at: the currency of account stays as it was.
     const std::optional<currency::Account> account = currency::parseSetting(boxEuroFrom->text());
-    if (!account) {
+    if (!account)
         prompter().message(QStringLiteral("\"%1\" не е дата във вида дд.мм.гггг. Валутата на "
                                           "отчитане остава непроменена.")
                                .arg(boxEuroFrom->text().trimmed()));
-        return;
-    }
-    currency::saveAccount(dm_, *account);
+    const bool done = saveAsUnit([&](const FieldWriter& write) {
+        for (int i = 0; i < company.size(); ++i)
+            write(company[i], kCompany[i].caption,
+                  [&] { cfg::store(dm_, *kCompany[i].key, company[i]->text()); });
+        cfg::store(dm_, cfg::defaultSite, QString::number(ComboSelectedID(boxSkl)));
+        for (const auto& [column, box, caption] :
+             {std::tuple{"NAM", boxSklName, "СКЛАД ИМЕ"}, {"ADR", boxSklAdr, "СКЛАД АДРЕС"}})
+            write(box, caption, [&] {
+                dm_.run(QStringLiteral("update skl set %1=? where id=1").arg(column),
+                        {SqlClean(box->text())});
+            });
+        for (int t = 0; t < lists.size(); ++t)
+            for (int i = 0; i < 10; ++i)
+                write(lists[t][i], QStringLiteral("%1 #%2").arg(kLists[t].caption).arg(i + 1),
+                      [&] { cfg::storeListEntry(dm_, *kLists[t].list, i, lists[t][i]->text()); });
+        cfg::store(dm_, cfg::securityDisabled, cxDisabled->isChecked() ? "1" : "0");
+        for (int i = 0; i < 4; ++i)
+            write(users[i], QStringLiteral("Потребител #%1").arg(i + 1),
+                  [&] { cfg::store(dm_, cfg::user(i + 1), users[i]->text()); });
+        savePasswords(write);
+        cfg::store(dm_, cfg::showWasteCodes, cxZuoCodes->isChecked() ? "1" : "0");
+        write(boxRpu, "Лична карта издадена от",
+              [&] { cfg::store(dm_, cfg::idCardIssuer, boxRpu->text()); });
+        bool whole = false;
+        const int days = boxDaysBack->text().trimmed().toInt(&whole);
+        cfg::store(dm_, cfg::daysBack, QString::number(whole ? days : 100));
+        if (account) cfg::store(dm_, cfg::euroFrom, currency::settingText(*account));
+    });
+    currency::reloadAccount(dm_);  // the seat follows what is stored, saved or not
+    return done;
 }
 
 void TformWhoAmI::done(int result) {
-    // "ОК", "Отказ" and the close box all keep what is on the screen.
-    if (!saved_) {
+    // "ОК", "Отказ" and the close box all keep what is on the screen; a
+    // refused value keeps the dialog open.
+    if (loaded_ && !saved_) {
+        if (!saveAll()) return;
         saved_ = true;
-        saveAll();
     }
     QDialog::done(result);
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QVector>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -37,8 +38,9 @@ public:
 
     // A changed password box left by the operator: the new password is asked again.
     void confirmPassword(QLineEdit* box);
-    // Writes every value back (what closing does).
-    void saveAll();
+    // Writes every value back as one unit (what closing does); false when a
+    // value was refused and the dialog stays open.
+    bool saveAll();
 
 protected:
     void done(int result) override;
@@ -47,8 +49,12 @@ protected:
 private:
     void loadAll();
     void loadPasswords();
-    void savePasswords();
-    void saveEuroFrom();
+    // Runs one field's write; a refused value is reported under the field's caption.
+    using FieldWriter =
+        std::function<void(QWidget* box, const QString& caption, const std::function<void()>&)>;
+    bool saveAsUnit(const std::function<void(const FieldWriter&)>& writeAll);
+    void savePasswords(const FieldWriter& write);
     Tdm& dm_;
+    bool loaded_ = false;  // a failed read is never written back
     bool saved_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "core/busy_flag.h"
+#include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/firebird/db_error.h"
 #include "core/prompter.h"
@@ -116,6 +117,8 @@ void DocTab::reload(int site, const QDate& from, const QDate& to, qint64 keep) {
         list_.disableControls();
         try {
             list_.close();
+            // No form is open: a fresh transaction lets the server collect old versions.
+            dm().freshTransaction();
             if (info.typedList) list_.setParam("PTYPE", info.docType);
             list_.setParam("PSKLID", site);
             list_.setParam("PLODATE", from);

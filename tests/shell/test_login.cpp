@@ -52,8 +52,11 @@ TEST_F(LoginTest, OpensWithTheCommandLineDatabaseFixedAndPasswordFocused) {
 TEST_F(LoginTest, UnreachableDatabaseIsReportedAndLogged) {
     login->boxDatabase->setText(dir.filePath("missing.fdb"));
     login->btnOKClick();
-    EXPECT_EQ(prompts.messages,
-              QStringList{"Недостъпна база данни " + dir.filePath("missing.fdb")});
+    // The second line is the engine's own reason.
+    ASSERT_EQ(prompts.messages.size(), 1);
+    const QStringList lines = prompts.messages[0].split('\n');
+    EXPECT_EQ(lines.value(0), "Недостъпна база данни " + dir.filePath("missing.fdb"));
+    EXPECT_TRUE(lines.value(1).contains("missing.fdb")) << lines.value(1).toStdString();
     EXPECT_TRUE(log().value(0).endsWith("Cannot open " + dir.filePath("missing.fdb")));
     EXPECT_NE(login->result(), QDialog::Accepted);
     EXPECT_FALSE(dm.sessionOpen);
@@ -81,6 +84,25 @@ TEST_F(LoginTest, RefusedUserStaysWithNameTakenButNotSaved) {
         "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM) VALUES (1, 0, 1) RETURNING ID");
     EXPECT_EQ(dm.GetQueryResult("SELECT CREATOR FROM DOC WHERE ID=?", false, {id}).toString(),
               "ivan");
+}
+
+TEST_F(LoginTest, UnreadableUserListRefusesEveryone) {
+    // Each key read used to fall back to "<err>", which then matched "<err>" typed in.
+    auto admin = db.connect();
+    ASSERT_TRUE(admin->ExecQuery("ALTER TABLE CONFIG ALTER COLUMN VALUE1 TO VALUE2", true));
+    admin.reset();
+    for (const QString user : {"<err>", "ivan"}) {
+        prompts.messages.clear();
+        login->boxUsername->setText(user);
+        login->boxPassword->setText(user == "ivan" ? "тайна" : "<err>");
+        login->btnOKClick();
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(
+            prompts.messages[0].startsWith("Списъкът с потребители не може да бъде "
+                                           "прочетен. Влизането е отказано.\n"));
+        EXPECT_NE(login->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(iniUser(), "");
 }
 
 TEST(WaitWindow, ShowTwiceHideOnceLeavesNone) {

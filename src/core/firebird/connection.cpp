@@ -34,8 +34,10 @@ QVector<long> errorCodes(const ISC_STATUS* v) {
 }
 
 bool isConnectionGone(const QVector<long>& codes) {
-    for (long code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_shutdown,
-                      isc_att_shutdown, isc_lost_db_connection, isc_conn_lost})
+    // The connect errors too: attaching again while the server is still down.
+    for (long code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_net_connect_err,
+                      isc_net_connect_listen_err, isc_shutdown, isc_att_shutdown,
+                      isc_lost_db_connection, isc_conn_lost})
         if (codes.contains(code)) return true;
     return false;
 }
@@ -152,7 +154,15 @@ ITransaction* Transaction::handle() {
     if (handle_) return handle_.get();
     if (!attachment_.isOpen()) {
         if (!attachment_.wasLost()) throw DbError(QStringLiteral("Няма връзка с базата данни."));
-        attachment_.reopen();
+        try {
+            attachment_.reopen();
+        } catch (const ConnectionLost&) {
+            throw;
+        } catch (const DbError& e) {
+            // Any refusal while attaching again (a server still shutting
+            // down refuses the login) means the connection is still gone.
+            throw ConnectionLost(e.message(), e.codes());
+        }
     }
     call([&] {
         Status st;

@@ -32,7 +32,7 @@ QByteArray toWin1251(const QString& text) {
     for (QChar ch : text) {
         const int b = encodeChar(ch.unicode());
         if (b < 0)
-            throw DbError(
+            throw ValueRefused(
                 QStringLiteral("Символът \"%1\" (U+%2) не може да бъде записан в базата "
                                "данни (кодова таблица Windows-1251).")
                     .arg(ch)

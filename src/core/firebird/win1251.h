@@ -6,7 +6,7 @@
 namespace fb {
 
 // The connection speaks Windows-1251. A character it cannot hold is refused
-// (DbError) instead of being stored as a question mark.
+// (ValueRefused) instead of being stored as a question mark.
 QByteArray toWin1251(const QString& text);
 QString fromWin1251(const char* data, int length);
 inline QString fromWin1251(const QByteArray& bytes) {

@@ -1,0 +1,55 @@
+#include "seat_process.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+
+SeatProcess::SeatProcess() {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QDir(ZELVANT_BUILD_DIR).filePath("tests/zelvant-seat"), {});
+    process_.waitForStarted();
+}
+
+SeatProcess::~SeatProcess() {
+    if (!isRunning()) return;
+    send("quit");
+    if (!process_.waitForFinished(10'000)) kill();
+}
+
+void SeatProcess::send(const QString& line) {
+    process_.write((line + '\n').toUtf8());
+    process_.waitForBytesWritten();
+}
+
+QStringList SeatProcess::until(const QStringList& ends, int timeoutMs) {
+    QStringList lines;
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        int eol;
+        while ((eol = pending_.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending_.left(eol));
+            pending_.remove(0, eol + 1);
+            lines << line;
+            for (const QString& end : ends)
+                if (line.startsWith(end)) return lines;
+        }
+        if (deadline.hasExpired() || !isRunning()) return {};
+        process_.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 1000)));
+        pending_ += process_.readAllStandardOutput();
+    }
+}
+
+QStringList SeatProcess::run(const QString& line, int timeoutMs) {
+    send(line);
+    return until({"OK", "ERROR"}, timeoutMs);
+}
+
+void SeatProcess::kill() {
+    process_.kill();
+    process_.waitForFinished(10'000);
+}
+
+QString lineStartingWith(const QStringList& lines, const QString& prefix) {
+    for (const QString& line : lines)
+        if (line.startsWith(prefix)) return line;
+    return {};
+}

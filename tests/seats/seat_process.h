@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+
+// One zelvant-seat process: commands go to its standard input, and the
+// lines it prints come back until the one that ends the command.
+class SeatProcess {
+public:
+    SeatProcess();
+    ~SeatProcess();
+
+    void send(const QString& line);
+    // The lines printed up to and including the first that starts with one
+    // of `ends` ("OK", "ERROR" by default); empty when the seat died or
+    // timed out.
+    QStringList until(const QStringList& ends = {"OK", "ERROR"}, int timeoutMs = 120'000);
+    // Sends a command and waits for its end; the lines printed.
+    QStringList run(const QString& line, int timeoutMs = 120'000);
+    void kill();
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+    qint64 pid() const { return process_.processId(); }
+
+private:
+    QProcess process_;
+    QByteArray pending_;
+};
+
+// The line of `lines` that starts with `prefix`, or an empty string.
+QString lineStartingWith(const QStringList& lines, const QString& prefix);
