@@ -126,12 +126,13 @@ EOF
 
     # The security database, made with the embedded engine, its SYSDBA password set.
     echo "CREATE DATABASE '$root/security3.fdb';" |
-        FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" isql-fb -q -user SYSDBA >/dev/null
+        FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" isql-fb -q -user SYSDBA >/dev/null ||
+        unavailable "the security database could not be created"
     printf "CREATE OR ALTER USER SYSDBA PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" "$password" |
         FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" isql-fb -q -user SYSDBA "$root/security3.fdb" \
-            >/dev/null
-    $sudo chown -R firebird:firebird "$root/security3.fdb" "$root/lock" "$root/tmp" "$root/data"
-    $sudo chmod 770 "$root/data"
+            >/dev/null || unavailable "the SYSDBA password could not be set"
+    $sudo chown -R firebird:firebird "$root/security3.fdb" "$root/lock" "$root/tmp" "$root/data" &&
+        $sudo chmod 770 "$root/data" || unavailable "the server's files cannot be given to firebird"
 
     launch || unavailable "the server did not start listening on 127.0.0.1:$port"
     echo "Firebird server for the multi-seat tests listening on 127.0.0.1:$port"
