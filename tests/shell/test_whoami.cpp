@@ -107,68 +107,69 @@ TEST_F(WhoAmITest, CurrencyOfAccountFromADateOrLevaAlways) {
     }
     EXPECT_EQ(dm->cfgLoadStr("main", "eurofrom", "x"), "01.01.2026");
     EXPECT_EQ(currency::account(*dm), currency::Account(QDate(2026, 1, 1)));
+}
 
-    // The settings land together: a value the database cannot hold stops the
-    // whole save, names its field, and keeps the dialog open on it.
-    TEST_F(WhoAmITest, RefusedValueSavesNothingAndNamesTheField) {
-        struct Case {
-            const char* name;
-            std::function<QLineEdit*(TformWhoAmI&)> box;
-            QString value;
-            QString field;
-            int tab;
-        };
-        const Case cases[] = {
-            {"character outside Windows-1251", [](TformWhoAmI& f) { return f.company[2]; },
-             "BG12345✓", "„ИН ПО ЗДДС“", 0},
-            {"site address over 128", [](TformWhoAmI& f) { return f.boxSklAdr; }, QString(129, 'a'),
-             "„СКЛАД АДРЕС“", 0},
-            {"list entry over 1024", [](TformWhoAmI& f) { return f.lists[3][4]; },
-             QString(1025, 'x'), "„Приходи #5“", 4},
-            {"user name in Latin-2", [](TformWhoAmI& f) { return f.users[1]; }, "Łukasz",
-             "„Потребител #2“", 6},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            prompts.messages.clear();
-            TformWhoAmI f(*dm);
-            f.show();
-            f.company[0]->setText("Ново име");  // written before the refused field
-            f.boxDaysBack->setText("30");       // and after it
-            QLineEdit* box = c.box(f);
-            const QString loaded = box->text();
-            box->setText(c.value);
-            f.accept();
-            ASSERT_EQ(prompts.messages.size(), 1);
-            EXPECT_TRUE(prompts.messages[0].startsWith("Настройките не са записани.\n"));
-            EXPECT_TRUE(prompts.messages[0].contains(c.field)) << prompts.messages[0].toStdString();
-            EXPECT_TRUE(f.isVisible());
-            EXPECT_EQ(f.tabs->currentIndex(), c.tab);
-            EXPECT_EQ(QApplication::focusWidget() == box || f.focusWidget() == box, true);
-            EXPECT_EQ(dm->cfgLoadStr("whoami", "01", "none"), "none");
-            EXPECT_EQ(dm->cfgLoadStr("main", "daysback", "none"), "none");
-            EXPECT_EQ(dm->GetQueryResult("SELECT ADR FROM SKL WHERE ID=1", false).toString(),
-                      "Промишлена зона");
-
-            box->setText(loaded);  // mended: closing saves everything
-            f.reject();
-            EXPECT_FALSE(f.isVisible());
-            EXPECT_EQ(dm->cfgLoadStr("whoami", "01", "none"), "Ново име");
-            EXPECT_EQ(dm->cfgLoadInt("main", "daysback", 0), 30);
-            dm->ExecQuery("DELETE FROM CONFIG", true);
-        }
-    }
-
-    TEST_F(WhoAmITest, UnreadableSettingsAreNeverWrittenBack) {
-        dm->cfgSaveStr("whoami", "01", "Метал ООД");
-        ASSERT_TRUE(dm->ExecQuery("ALTER TABLE CONFIG ALTER COLUMN VALUE1 TO VALUE2", true));
-        {
-            TformWhoAmI f(*dm);
-            ASSERT_EQ(prompts.messages.size(), 1);
-            EXPECT_TRUE(prompts.messages[0].startsWith("Настройките не могат да бъдат прочетени"));
-            f.reject();
-        }
-        ASSERT_TRUE(dm->ExecQuery("ALTER TABLE CONFIG ALTER COLUMN VALUE2 TO VALUE1", true));
-        EXPECT_EQ(dm->cfgLoadStr("whoami", "01", ""), "Метал ООД");
+// The settings land together: a value the database cannot hold stops the
+// whole save, names its field, and keeps the dialog open on it.
+TEST_F(WhoAmITest, RefusedValueSavesNothingAndNamesTheField) {
+    struct Case {
+        const char* name;
+        std::function<QLineEdit*(TformWhoAmI&)> box;
+        QString value;
+        QString field;
+        int tab;
+    };
+    const Case cases[] = {
+        {"character outside Windows-1251", [](TformWhoAmI& f) { return f.company[2]; }, "BG12345✓",
+         "„ИН ПО ЗДДС“", 0},
+        {"site address over 128", [](TformWhoAmI& f) { return f.boxSklAdr; }, QString(129, 'a'),
+         "„СКЛАД АДРЕС“", 0},
+        {"list entry over 1024", [](TformWhoAmI& f) { return f.lists[3][4]; }, QString(1025, 'x'),
+         "„Приходи #5“", 4},
+        {"user name in Latin-2", [](TformWhoAmI& f) { return f.users[1]; }, "Łukasz",
+         "„Потребител #2“", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.messages.clear();
+        TformWhoAmI f(*dm);
+        f.show();
+        f.company[0]->setText("Ново име");  // written before the refused field
+        f.boxDaysBack->setText("30");       // and after it
+        QLineEdit* box = c.box(f);
+        const QString loaded = box->text();
+        box->setText(c.value);
+        f.accept();
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].startsWith("Настройките не са записани.\n"));
+        EXPECT_TRUE(prompts.messages[0].contains(c.field)) << prompts.messages[0].toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.tabs->currentIndex(), c.tab);
+        EXPECT_EQ(QApplication::focusWidget() == box || f.focusWidget() == box, true);
+        EXPECT_EQ(dm->cfgLoadStr("whoami", "01", "none"), "none");
         EXPECT_EQ(dm->cfgLoadStr("main", "daysback", "none"), "none");
+        EXPECT_EQ(dm->GetQueryResult("SELECT ADR FROM SKL WHERE ID=1", false).toString(),
+                  "Промишлена зона");
+
+        box->setText(loaded);  // mended: closing saves everything
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(dm->cfgLoadStr("whoami", "01", "none"), "Ново име");
+        EXPECT_EQ(dm->cfgLoadInt("main", "daysback", 0), 30);
+        dm->ExecQuery("DELETE FROM CONFIG", true);
     }
+}
+
+TEST_F(WhoAmITest, UnreadableSettingsAreNeverWrittenBack) {
+    dm->cfgSaveStr("whoami", "01", "Метал ООД");
+    ASSERT_TRUE(dm->ExecQuery("ALTER TABLE CONFIG ALTER COLUMN VALUE1 TO VALUE2", true));
+    {
+        TformWhoAmI f(*dm);
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].startsWith("Настройките не могат да бъдат прочетени"));
+        f.reject();
+    }
+    ASSERT_TRUE(dm->ExecQuery("ALTER TABLE CONFIG ALTER COLUMN VALUE2 TO VALUE1", true));
+    EXPECT_EQ(dm->cfgLoadStr("whoami", "01", ""), "Метал ООД");
+    EXPECT_EQ(dm->cfgLoadStr("main", "daysback", "none"), "none");
+}
