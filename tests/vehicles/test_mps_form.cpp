@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(MpsFormTest, DismantlingWaitsForASavedCertificateAndWorkersComeFromTheStaff) {
-    cfg::saveList(*dm, cfg::staff, {"Георги", "Стоян"});
+    const QStringList staff{"Георги", "Стоян"};
+    for (int i = 0; i < staff.size(); ++i) cfg::storeListEntry(*dm, cfg::staff, i, staff[i]);
     mps.open();
     mps.append();
     run(0, [](DrivenMPS& f) {
