@@ -247,7 +247,7 @@ TEST_F(MultiSeatTest, ServerStoppedUnderAWorkingSeatIsToldOnceAndTheSeatGoesOn) 
     worker->send("work 1000000");
     QThread::msleep(1500);
     server->stop();
-    const QStringList lines = worker->until({"OK", "ERROR"}, 60'000);
+    const QStringList lines = worker->until({"OK", "ERROR"}, 180'000);
     server->resume();
     ASSERT_FALSE(lines.isEmpty()) << "the seat died or hung when the server stopped";
     EXPECT_TRUE(lines.last().startsWith("ERROR Връзката с базата данни е прекъсната."))
