@@ -153,13 +153,14 @@ void TparamsKK::openQuery() {
                             {site, dateOrNull(day), noteText()})
             .toDouble();
     };
-    // The balance before the period; CALC_SALDO adds the amounts as written,
-    // so past the switch its leva part is converted once, as of the switch.
+    // The balance before the period in the currency of its first day;
+    // CALC_SALDO adds the amounts as written, so from the switch on its leva
+    // part is converted once, as of the switch.
     double opening = 0;
     const QDate lastLeva = account.euroFrom().addDays(-1);
     try {
         const QDate dayBefore = from.isValid() ? from.addDays(-1) : QDate();
-        if (account.on(dayBefore).isEuro() && account.euroFrom().isValid()) {
+        if (account.on(from).isEuro() && account.euroFrom().isValid()) {
             const double leva = saldo(lastLeva);
             opening = currency::levaToEuro(leva) + (saldo(dayBefore) - leva);
         } else {
@@ -168,8 +169,7 @@ void TparamsKK::openQuery() {
     } catch (const fb::DbError&) {
         opening = 0;
     }
-    balance_->start(account, currency::roundToCent(opening),
-                    account.on(from.isValid() ? from.addDays(-1) : QDate()));
+    balance_->start(account, currency::roundToCent(opening), account.on(from));
     money_ = PeriodMoney(account, from, cxDateEdit2->date());
 
     IBQuery1.setSelectSql(
