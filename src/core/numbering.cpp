@@ -50,6 +50,16 @@ SeriesTable tableOf(NumberSeries series) {
 
 constexpr int kPatienceMs = 5000;
 
+bool isTaken(Tdm& dm, NumberSeries series, int siteId, int docType, qint64 number, qint64 ownId) {
+    const QString sql = QStringLiteral(
+                            "SELECT FIRST 1 ID FROM %1 WHERE SKLID=? AND DOCTYPE=? AND DOCNUM=? "
+                            "AND DOCVOID=0 AND ID<>?")
+                            .arg(QLatin1String(tableOf(series).name));
+    return !dm.GetQueryResult(sql, false, {siteId, docType, number, ownId}).isNull();
+}
+
+}  // namespace
+
 void lockSeries(Tdm& dm, NumberSeries series, int siteId, int docType) {
     const QVariantList key{int(series), siteId, docType};
     QDeadlineTimer deadline(kPatienceMs);
@@ -73,16 +83,6 @@ void lockSeries(Tdm& dm, NumberSeries series, int siteId, int docType) {
         QThread::msleep(pause);
     }
 }
-
-bool isTaken(Tdm& dm, NumberSeries series, int siteId, int docType, qint64 number, qint64 ownId) {
-    const QString sql = QStringLiteral(
-                            "SELECT FIRST 1 ID FROM %1 WHERE SKLID=? AND DOCTYPE=? AND DOCNUM=? "
-                            "AND DOCVOID=0 AND ID<>?")
-                            .arg(QLatin1String(tableOf(series).name));
-    return !dm.GetQueryResult(sql, false, {siteId, docType, number, ownId}).isNull();
-}
-
-}  // namespace
 
 qint64 latestNumber(Tdm& dm, NumberSeries series, int siteId, int docType) {
     const SeriesTable t = tableOf(series);

@@ -16,6 +16,11 @@ enum class NumberSeries {
 // ID), 0 when none. Errors raise. The proposals of getLatestNDoc & co.
 qint64 latestNumber(Tdm& dm, NumberSeries series, int siteId, int docType);
 
+// Takes the lock of a series until the current unit commits or rolls back,
+// waiting a few seconds for another seat's save; errors raise. reserveNumber
+// takes it itself; counts kept over every site take it with site 0.
+void lockSeries(Tdm& dm, NumberSeries series, int siteId, int docType);
+
 // Gives the number a document may be saved with: `proposed` when no live row
 // of the series (not deleted, number not 0, not the row `ownId` itself)
 // holds it, else the latest number + 1 (or the next free one after it).

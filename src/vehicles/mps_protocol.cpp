@@ -9,6 +9,7 @@
 #include "core/dataset.h"
 #include "core/firebird/db_error.h"
 #include "core/new_doc_row.h"
+#include "core/numbering.h"
 #include "core/prompter.h"
 #include "core/sql_literals.h"
 #include "core/unit_of_work.h"
@@ -79,17 +80,34 @@ QVector<QVariant> distributedWeights(double realWeight, const QVector<ProtocolLi
     return out;
 }
 
+namespace {
+
+// The dismantling protocols count over every site: their lock is the
+// certificates' series of no site and no document type.
+constexpr int kProtocolSeriesType = -1;
+
+qint64 maxCertificateNumber(Tdm& dm, const QString& column) {
+    return dm
+        .GetQueryResult(QStringLiteral("SELECT MAX(%1) FROM MPS WHERE (docvoid=0) and "
+                                       "((anul=0) or (anul is null)) and (doctype=2)")
+                            .arg(column),
+                        false)
+        .toLongLong();
+}
+
+}  // namespace
+
 qint64 nextCertificateNumber(Tdm& dm, const QString& column) {
     try {
-        return dm.GetQueryResult(QStringLiteral("SELECT MAX(%1) FROM MPS WHERE (docvoid=0) and "
-                                                "((anul=0) or (anul is null)) and (doctype=2)")
-                                     .arg(column),
-                                 false)
-                   .toLongLong() +
-               1;
+        return maxCertificateNumber(dm, column) + 1;
     } catch (const fb::DbError&) {
         return 1;
     }
+}
+
+qint64 takeProtocolNumber(Tdm& dm) {
+    lockSeries(dm, NumberSeries::Mps, 0, kProtocolSeriesType);
+    return maxCertificateNumber(dm, "RAZKOMNUM") + 1;
 }
 
 void DismantlingProtocol::reopenLines() {
@@ -114,7 +132,7 @@ bool DismantlingProtocol::create() {
         if (cert_.value("RAZKOMNUM").isNull()) {
             const QDate today = QDate::currentDate();
             cert_.edit();
-            cert_.setValue("RAZKOMNUM", nextCertificateNumber(dm_, "RAZKOMNUM"));
+            cert_.setValue("RAZKOMNUM", takeProtocolNumber(dm_));
             cert_.setValue("RAZKOMDATE", today);
             qint64 docId = cert_.value("DOCID").toLongLong();
             if (docId > 0)

@@ -25,6 +25,10 @@ QVector<QVariant> distributedWeights(double realWeight, const QVector<ProtocolLi
 // One more than the greatest value of an MPS number column among the live, not
 // annulled certificates of every site; 1 when there is none or the query fails.
 qint64 nextCertificateNumber(Tdm& dm, const QString& column);
+// The next dismantling protocol number, for the unit that saves it: taken under
+// the protocols' own numbering lock, so two seats never give the same number;
+// errors raise.
+qint64 takeProtocolNumber(Tdm& dm);
 
 // The dismantling protocol of the current certificate (tblMPS) with its lines
 // (tblMPSDET) and the purchase made from it. Each command asks first and then

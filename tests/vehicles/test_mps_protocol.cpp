@@ -1,6 +1,10 @@
 #include <QTest>
+#include <future>
+#include <thread>
 
 #include "core/currency.h"
+#include "core/data_module.h"
+#include "core/unit_of_work.h"
 #include "vehicle_fixture.h"
 #include "vehicles/mps_protocol.h"
 
@@ -186,4 +190,32 @@ TEST_F(ProtocolTest, ClosingOnADeletedPurchaseAsksForTheProtocolAgain) {
     EXPECT_EQ(prompts.messages,
               QStringList{"Свързаният приходен документ е изтрит. Моля създайте отново протокол "
                           "за разкомплектоване."});
+}
+
+// Protocol numbers count over every site. A seat that has taken the next
+// number but not yet committed holds the count: another seat waits for it
+// and takes the number after, instead of the same one.
+TEST_F(ProtocolTest, TwoSeatsNeverTakeTheSameProtocolNumber) {
+    insertRow(*dm, "MPS", {{"SKLID", 2}, {"DOCTYPE", 2}, {"DOCVOID", 0}, {"RAZKOMNUM", 41}});
+    const qint64 first = certificate();
+    std::unique_ptr<Tdm> other = db.connect();
+    std::promise<qint64> taken;
+    std::thread seat([&] {
+        UnitOfWork unit(*other);
+        const qint64 number = takeProtocolNumber(*other);
+        other->run("UPDATE MPS SET RAZKOMNUM=? WHERE ID=?", {number, first});
+        taken.set_value(number);
+        QThread::msleep(300);
+        unit.commit();
+    });
+    const qint64 theirs = taken.get_future().get();
+    qint64 ours = 0;
+    {
+        UnitOfWork unit(*dm);
+        ours = takeProtocolNumber(*dm);
+        unit.commit();
+    }
+    seat.join();
+    EXPECT_EQ(theirs, 42);
+    EXPECT_EQ(ours, 43);
 }
