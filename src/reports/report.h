@@ -112,8 +112,6 @@ public:
     // The body of the prepared report, without the page header and footer.
     const QTextDocument& document() const;
     int pageCount() const;
-    // The text of one prepared page with its header and footer, as printed.
-    QString pageText(int page) const;
     // True while the report's thread prepares or prints: do not draw it then.
     bool busy() const;
 

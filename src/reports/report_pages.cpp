@@ -4,11 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTextCursor>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QUrl>
-#include <cmath>
 
 #include "reports/report.h"
 
@@ -73,82 +69,6 @@ QString placePictures(const QString& html, const QHash<QString, QImage>& picture
     return out + html.mid(last);
 }
 
-// Qt breaks a table row between two lines of its text and moves the row to
-// the next page only when no line of it fits. A row that would be broken
-// instead grows the row above it by the rest of the page, so it starts on the
-// next one under the repeated header. Rows taller than a page still break.
-class RowKeeper {
-public:
-    RowKeeper(QTextDocument& doc, double pageHeight) : doc_(doc), pageHeight_(pageHeight) {}
-
-    void keepWhole() {
-        // The rows below a grown one move by more than it grew (the header
-        // repeats), so the layout is checked again until nothing breaks.
-        for (int pass = 0; pass < 8; ++pass) {
-            QTextCursor edit(&doc_);
-            edit.beginEditBlock();
-            bool grown = false;
-            for (QTextFrame* frame : doc_.rootFrame()->childFrames())
-                if (auto* table = qobject_cast<QTextTable*>(frame)) grown |= keep(*table);
-            edit.endEditBlock();
-            if (!grown) return;
-        }
-    }
-
-private:
-    int page(double y) const { return int(std::floor(y / pageHeight_)); }
-
-    bool keep(QTextTable& table) {
-        const int header = table.format().headerRowCount();
-        const double headerHeight =
-            header > 0 ? rowBottom(table, header - 1) - rowTop(table, 0) : 0;
-        double shift = 0;  // by how much this pass has moved the rows below
-        bool grown = false;
-        for (int r = std::max(1, header + 1); r < table.rows(); ++r) {
-            if (spans(table, r) || spans(table, r - 1)) continue;
-            const double top = rowTop(table, r) + shift, bottom = rowBottom(table, r) + shift;
-            if (bottom - top >= pageHeight_ * 0.9 || page(top) == page(bottom - 1)) continue;
-            const double extra = (page(top) + 1) * pageHeight_ - top + 1;
-            for (int c = 0; c < table.columns(); ++c) {
-                QTextTableCell cell = table.cellAt(r - 1, c);
-                QTextTableCellFormat f = cell.format().toTableCellFormat();
-                f.setBottomPadding(f.bottomPadding() + extra);
-                cell.setFormat(f);
-            }
-            shift += extra + headerHeight;
-            grown = true;
-        }
-        return grown;
-    }
-
-    bool spans(QTextTable& table, int r) const {
-        for (int c = 0; c < table.columns(); ++c)
-            if (table.cellAt(r, c).rowSpan() > 1) return true;
-        return false;
-    }
-
-    double rowTop(QTextTable& table, int r) const {
-        double top = 1e18;
-        for (int c = 0; c < table.columns(); ++c) {
-            const QTextBlock b = table.cellAt(r, c).firstCursorPosition().block();
-            top = std::min(top, doc_.documentLayout()->blockBoundingRect(b).top());
-        }
-        return top;
-    }
-
-    double rowBottom(QTextTable& table, int r) const {
-        double bottom = 0;
-        for (int c = 0; c < table.columns(); ++c) {
-            const QTextBlock b = table.cellAt(r, c).lastCursorPosition().block();
-            bottom = std::max(bottom, doc_.documentLayout()->blockBoundingRect(b).bottom());
-        }
-        return bottom;
-    }
-
-    QTextDocument& doc_;
-    double pageHeight_;
-};
-
 QString withNumbers(QString html, int page, int pages) {
     return html.replace(QLatin1String("[Page#]"), QString::number(page))
         .replace(QLatin1String("[TotalPages#]"), QString::number(pages));
@@ -169,10 +89,10 @@ ReportPages::ReportPages(const QString& filled, const QHash<QString, QImage>& pi
     bodyTop_ = header_.html.isEmpty() ? 0 : header_.height + kBandGap;
     bodyHeight_ =
         paper_.height() - bodyTop_ - (footer_.html.isEmpty() ? 0 : footer_.height + kBandGap);
+    // Laid out once as one long page: Qt's own pagination splits table rows.
     body_ = newDocument(html);
-    body_->setPageSize(QSizeF(paper_.width(), bodyHeight_));
-    RowKeeper(*body_, bodyHeight_).keepWhole();
-    pages_ = body_->pageCount();
+    body_->setTextWidth(paper_.width());
+    pages_ = cutPages(*body_, bodyHeight_);
 }
 
 ReportPages::~ReportPages() = default;
@@ -215,12 +135,26 @@ QString ReportPages::title() const {
 
 void ReportPages::paintBand(QPainter& painter, const Band& band, int page) const {
     if (band.html.isEmpty()) return;
-    auto doc = newDocument(withNumbers(band.html, page + 1, pages_));
+    auto doc = newDocument(withNumbers(band.html, page + 1, pageCount()));
     doc->setTextWidth(paper_.width());
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     ctx.clip = QRectF(QPointF(0, 0), QSizeF(paper_.width(), band.height));
     doc->documentLayout()->draw(&painter, ctx);
+}
+
+// Draws the slice with its top at the painter's origin.
+void ReportPages::paintSlice(QPainter& painter, const BodySlice& slice) const {
+    if (slice.isEmpty()) return;
+    painter.save();
+    painter.translate(0, -slice.top);
+    painter.setClipRect(QRectF(0, slice.top, paper_.width(), slice.height()), Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    // Narrower than the clip: what only touches the slice is not drawn at all.
+    ctx.clip = QRectF(0, slice.top + 0.5, paper_.width(), slice.contentsEnd - slice.top - 1);
+    body_->documentLayout()->draw(&painter, ctx);
+    painter.restore();
 }
 
 void ReportPages::paintPage(QPainter& painter, int page) const {
@@ -230,12 +164,10 @@ void ReportPages::paintPage(QPainter& painter, int page) const {
 
     painter.save();
     painter.translate(0, bodyTop_);
-    painter.setClipRect(QRectF(0, 0, paper_.width(), bodyHeight_), Qt::IntersectClip);
-    painter.translate(0, -page * bodyHeight_);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    ctx.clip = QRectF(0, page * bodyHeight_, paper_.width(), bodyHeight_);
-    body_->documentLayout()->draw(&painter, ctx);
+    const BodyPage& slices = pages_[page];
+    paintSlice(painter, slices.header);
+    painter.translate(0, slices.header.height());
+    paintSlice(painter, slices.body);
     painter.restore();
 
     painter.save();
@@ -252,7 +184,7 @@ void ReportPages::print(QPagedPaintDevice* device) const {
     painter.scale(scale, scale);
     const QPageRanges ranges = device->pageRanges();
     bool first = true;
-    for (int page = 0; page < pages_; ++page) {
+    for (int page = 0; page < pageCount(); ++page) {
         if (!ranges.isEmpty() && !ranges.contains(page + 1)) continue;
         if (!first) device->newPage();
         first = false;
@@ -263,7 +195,7 @@ void ReportPages::print(QPagedPaintDevice* device) const {
 QImage ReportPages::pageImage(int page, const QSize& size) const {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (page < 0 || page >= pages_) return image;
+    if (page < 0 || page >= pageCount()) return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -6,13 +6,17 @@
 #include <QString>
 #include <QTextDocument>
 #include <memory>
+#include <vector>
+
+#include "reports/report_page_cuts.h"
 
 class QPagedPaintDevice;
 class QPainter;
 
-// The pages of a filled template: the body laid out on the printable area of
-// A4 less the page header and footer, which are laid out anew for every page
-// with its number. Made, drawn and freed in the report's thread.
+// The pages of a filled template: the body laid out once in the width of A4
+// and cut into pages the height of the printable area less the page header and
+// footer, which are laid out anew for every page with its number. Made, drawn
+// and freed in the report's thread.
 class ReportPages {
 public:
     // Layout pixels: 96 per inch, whatever the device.
@@ -22,7 +26,7 @@ public:
     ~ReportPages();
 
     const QTextDocument& body() const { return *body_; }
-    int pageCount() const { return pages_; }
+    int pageCount() const { return int(pages_.size()); }
     QString title() const;
 
     // Draws page `page` (0-based) with the painter's origin at the top left
@@ -41,6 +45,7 @@ private:
     std::unique_ptr<QTextDocument> newDocument(const QString& html) const;
     Band band(const QString& tag, QString& html) const;
     void paintBand(QPainter& painter, const Band& band, int page) const;
+    void paintSlice(QPainter& painter, const BodySlice& slice) const;
 
     QHash<QString, QImage> resources_;  // by URL
     QString head_;
@@ -48,5 +53,5 @@ private:
     std::unique_ptr<QTextDocument> body_;
     QSizeF paper_;  // the printable area
     double bodyTop_ = 0, bodyHeight_ = 0;
-    int pages_ = 1;
+    std::vector<BodyPage> pages_;
 };

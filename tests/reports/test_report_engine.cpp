@@ -161,10 +161,12 @@ namespace {
 
 // Rows 1..n made by the database: N, a day for every three rows, an amount.
 void openNumbers(DataSet& ds, int n, const QString& extra = QString()) {
+    // A recursive query stops at 1024 levels: the numbers come as two digits of 0..99.
     ds.setSelectSql(
-        QString("WITH RECURSIVE R(N) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT N+1 FROM R "
-                "WHERE N < %1) SELECT N, DATEADD(DAY, (N - 1) / 3, DATE '2025-12-30') AS DAY1, "
-                "CAST(N AS DOUBLE PRECISION) / 4 AS AMOUNT %2 FROM R")
+        QString("WITH RECURSIVE D(I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT I + 1 "
+                "FROM D WHERE I < 99), R(N) AS (SELECT A.I * 100 + B.I + 1 FROM D A CROSS JOIN "
+                "D B) SELECT N, DATEADD(DAY, (N - 1) / 3, DATE '2025-12-30') AS DAY1, "
+                "CAST(N AS DOUBLE PRECISION) / 4 AS AMOUNT %2 FROM R WHERE N <= %1 ORDER BY N")
             .arg(n)
             .arg(extra));
     ds.open();
@@ -176,26 +178,71 @@ QStringList pdfPages(const QString& pdf) {
     return pages;
 }
 
-}  // namespace
-
-TEST_F(ReportData, EveryPageHasItsHeaderAndNumberAndNoRowIsSplit) {
-    DataSet rows(*dm);
-    // Every fifth row runs over several lines; its first and last words must share a page.
-    openNumbers(rows, 200,
-                ", IIF(MOD(N, 5) = 0, 'дълъг ред ' || LPAD('', 300, 'абв ') || ' край', '') "
-                "AS LONGTEXT");
-    Report r;
+// A list of n generated rows, every fifth running over several lines, with a
+// sum after every hundred rows and a total; `table` the table's attributes.
+void prepareLongList(Report& r, DataSet& rows, int n, const QString& table) {
+    openNumbers(rows, n,
+                ", (N - 1) / 100 + 1 AS HUNDRED, IIF(MOD(N, 5) = 0, 'дълъг ред ' || "
+                "LPAD('', 300, 'абв ') || ' край', '') AS LONGTEXT");
     r.setDetail(&rows);
     r.setTemplateText(
         "<html><head><style>td { font-size: 9pt; }</style></head><body>"
         "<pageheader><p>Справка за проба</p></pageheader>"
-        "<h1>Заглавие</h1><table border=1 width=100%><thead><tr><th>Номер</th><th>Текст</th>"
-        "</tr></thead>{{#frxDetail}}<tr><td>ред{{N}}</td><td>начало{{N}} {{LONGTEXT}} "
-        "свършек{{N}}</td></tr>{{/frxDetail}}</table>"
+        "<h1>Заглавие</h1><table width=100% " +
+        table +
+        "><thead><tr><th>Номер</th><th>Текст</th><th>Сума</th></tr></"
+        "thead>{{#frxGroup.HUNDRED}}{{#rows}}<tr><td>ред{{N}}</td><td>начало{{N}} "
+        "{{LONGTEXT}} свършек{{N}}</td><td>{{AMOUNT_2}}</td></tr>{{/rows}}<tr><td></td>"
+        "<td>Сума на стотица {{HUNDRED}}</td><td>{{sum.AMOUNT_2}}</td></tr>{{/frxGroup.HUNDRED}}"
+        "</table><p>Общо {{frxDetailSum.AMOUNT_2}}</p>"
         "<pagefooter><p align=right>стр. [Page#] от [TotalPages#]</p></pagefooter></body></html>");
     r.prepare();
-    const int pages = r.pageCount();
-    ASSERT_GE(pages, 5);
+}
+
+// The sum of the amounts N / 4 of rows first..last.
+double quarters(int first, int last) {
+    return (double(last) * (last + 1) - double(first - 1) * first) / 8;
+}
+
+// Every page has the page header, the table's header and its number; every
+// row is on exactly one page, whole; the sums and the total follow the rows.
+void expectWholeRowsOnNumberedPages(const QStringList& text, int pages, int n) {
+    ASSERT_EQ(text.size(), pages);
+    QHash<int, QList<int>> startPages, endPages, rowPages;
+    static const QRegularExpression start("начало(\\d+)"), end("свършек(\\d+)"), row("ред(\\d+)");
+    for (int p = 0; p < pages; ++p) {
+        EXPECT_TRUE(text[p].contains("Справка за проба")) << p;
+        EXPECT_TRUE(text[p].contains("Номер")) << p;
+        EXPECT_TRUE(text[p].contains(QString("стр. %1 от %2").arg(p + 1).arg(pages))) << p;
+        for (auto it = start.globalMatch(text[p]); it.hasNext();)
+            startPages[it.next().captured(1).toInt()] << p;
+        for (auto it = end.globalMatch(text[p]); it.hasNext();)
+            endPages[it.next().captured(1).toInt()] << p;
+        for (auto it = row.globalMatch(text[p]); it.hasNext();)
+            rowPages[it.next().captured(1).toInt()] << p;
+    }
+    ASSERT_EQ(rowPages.size(), n);
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(rowPages[i].size(), 1) << "row " << i;
+        EXPECT_EQ(startPages[i], rowPages[i]) << "row " << i;
+        EXPECT_EQ(endPages[i], rowPages[i]) << "row " << i;
+    }
+    const QString all = text.join('\n').simplified();
+    for (int h = 1; h <= (n + 99) / 100; ++h) {
+        const QString sum = QString::number(quarters(h * 100 - 99, std::min(n, h * 100)), 'f', 2);
+        EXPECT_TRUE(all.contains(QString("Сума на стотица %1 %2").arg(h).arg(sum))) << h;
+    }
+    EXPECT_TRUE(text.last().simplified().contains(
+        QString("Общо %1").arg(QString::number(quarters(1, n), 'f', 2))));
+}
+
+}  // namespace
+
+TEST_F(ReportData, EveryPageHasItsHeaderAndNumberAndNoRowIsSplit) {
+    DataSet rows(*dm);
+    Report r;
+    prepareLongList(r, rows, 200, "border=1");  // each cell its own border
+    ASSERT_GE(r.pageCount(), 5);
     EXPECT_FALSE(r.document().toPlainText().contains("Справка за проба"));  // not in the body
 
     // The windows keep working while the pages are written.
@@ -211,22 +258,19 @@ TEST_F(ReportData, EveryPageHasItsHeaderAndNumberAndNoRowIsSplit) {
     QFile::remove(look + ".pdf");
     QFile::copy(pdf, look + ".pdf");
     QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "2", "-l", "2", pdf, look});
-    const QStringList text = pdfPages(pdf);
-    ASSERT_EQ(text.size(), pages);
-    QHash<int, int> startPage, endPage;
-    for (int p = 0; p < pages; ++p) {
-        EXPECT_TRUE(text[p].contains("Справка за проба")) << p;
-        EXPECT_TRUE(text[p].contains("Номер")) << p;
-        EXPECT_TRUE(text[p].contains(QString("стр. %1 от %2").arg(p + 1).arg(pages))) << p;
-        static const QRegularExpression start("начало(\\d+)"), end("свършек(\\d+)");
-        for (auto it = start.globalMatch(text[p]); it.hasNext();)
-            startPage[it.next().captured(1).toInt()] = p;
-        for (auto it = end.globalMatch(text[p]); it.hasNext();)
-            endPage[it.next().captured(1).toInt()] = p;
-    }
-    ASSERT_EQ(startPage.size(), 200);
-    ASSERT_EQ(endPage.size(), 200);
-    for (int n = 1; n <= 200; ++n) EXPECT_EQ(startPage[n], endPage[n]) << "row " << n;
+    expectWholeRowsOnNumberedPages(pdfPages(pdf), r.pageCount(), 200);
+}
+
+TEST_F(ReportData, ThousandsOfRowsAreCutIntoPagesOnce) {
+    DataSet rows(*dm);
+    Report r;
+    prepareLongList(r, rows, 3000,
+                    "border=1 cellspacing=0 cellpadding=3 style=\"border-collapse: collapse\"");
+    const QString pdf = dir.filePath("long.pdf");
+    ASSERT_TRUE(r.exportPdf(pdf));
+    const QString look = QDir(ZELVANT_BUILD_DIR).filePath("report-engine-long");
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "40", "-l", "41", pdf, look});
+    expectWholeRowsOnNumberedPages(pdfPages(pdf), r.pageCount(), 3000);
 }
 
 TEST_F(ReportData, GroupsWithTheirSumsFirstAndLastRows) {
