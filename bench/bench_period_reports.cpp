@@ -5,7 +5,8 @@
 //
 //   ZELVANT_BENCH_DB=/path/big.fdb zelvant_bench_period [--benchmark_filter=...]
 //
-// Without ZELVANT_BENCH_DB a small database is generated first. The periods
+// Without ZELVANT_BENCH_DB a small database is generated first. The PDFs are
+// kept in ZELVANT_BENCH_PDF_DIR when it is set, to be looked at. The periods
 // follow the data: the last whole month and the last whole year before the
 // newest document.
 
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -37,7 +39,7 @@
 namespace {
 
 Tdm* g_dm = nullptr;
-QTemporaryDir* g_dir = nullptr;
+QString g_pdfDir;
 Period g_month, g_year;
 
 using Make = std::function<std::unique_ptr<TparamsReport>()>;
@@ -132,11 +134,13 @@ std::unique_ptr<TformText> host(TparamsReport& d) {
 
 void registerCase(const Case& c, std::vector<RatioReporter::Pair>& pairs) {
     const std::string base = "Period/" + c.name;
-    // Real time: the report is laid out and written in its own thread.
+    // Real time and the CPU of the whole process: the report is laid out and
+    // written in its own thread.
     auto add = [](const std::string& name, auto fn) {
         benchmark::RegisterBenchmark(name.c_str(), fn)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
     };
     add(base + "/bare", [c](benchmark::State& state) {
         auto d = c.make();
@@ -161,7 +165,7 @@ void registerCase(const Case& c, std::vector<RatioReporter::Pair>& pairs) {
         auto d = c.make();
         d->runQuery();
         auto h = host(*d);
-        const QString file = g_dir->filePath(QString::fromStdString(c.name) + ".pdf");
+        const QString file = QDir(g_pdfDir).filePath(QString::fromStdString(c.name) + ".pdf");
         for (auto _ : state)
             if (!h->frxReport1.exportPdf(file)) state.SkipWithError("no PDF written");
         state.counters["pages"] = h->frxReport1.pageCount();
@@ -176,7 +180,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    g_dir = &dir;
+    g_pdfDir = qEnvironmentVariable("ZELVANT_BENCH_PDF_DIR", dir.path());
     initGlobals(QStringLiteral(ZELVANT_SOURCE_DIR "/zelvant"), {});  // the templates of frx/
     QuietPrompter prompter(false);
     setPrompter(&prompter);
