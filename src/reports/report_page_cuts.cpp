@@ -6,7 +6,6 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -60,36 +59,62 @@ private:
         cuts_.back().forced = forced;
     }
 
+    // The text of each row of a table: from the top of its cells' first lines
+    // to the bottom of their last; `joined` when a cell comes down from the
+    // row above.
+    struct RowText {
+        double top = std::numeric_limits<double>::infinity();
+        double bottom = -std::numeric_limits<double>::infinity();
+        bool joined = false;
+    };
+
+    // Each cell is measured once: the layout finds a cell by a search.
+    std::vector<RowText> rowTexts(const QTextTable& table) const {
+        std::vector<RowText> texts(table.rows());
+        for (int r = 0; r < table.rows(); ++r) {
+            for (int c = 0; c < table.columns(); ++c) {
+                const QTextTableCell cell = table.cellAt(r, c);
+                if (c > 0 && cell == table.cellAt(r, c - 1)) continue;
+                const QTextBlock first = doc_.findBlock(cell.firstPosition());
+                const QTextBlock last = doc_.findBlock(cell.lastPosition());
+                const QRectF lastRect = layout_.blockBoundingRect(last);
+                texts[r].bottom = std::max(texts[r].bottom, lastRect.bottom());
+                if (r > 0 && cell == table.cellAt(r - 1, c)) {
+                    texts[r].joined = true;
+                    continue;
+                }
+                const double top =
+                    first == last ? lastRect.top() : layout_.blockBoundingRect(first).top();
+                texts[r].top = std::min(texts[r].top, top);
+            }
+        }
+        return texts;
+    }
+
     // Between the rows below the header; never between the header and the first row.
-    void addRows(QTextTable& table, double top) {
+    void addRows(const QTextTable& table, double top) {
         const int rows = table.rows();
         const int headerRows = std::clamp(table.format().headerRowCount(), 0, rows - 1);
+        const std::vector<RowText> texts = rowTexts(table);
         BodySlice header;
-        if (headerRows > 0) {
-            const Cut below = boundary(table, headerRows);
+        if (headerRows > 0 && !texts[headerRows].joined) {
+            const Cut below = boundary(table, texts[headerRows - 1], texts[headerRows]);
             if (below.y > top) header = {top, below.y, below.contentsEnd};
         }
         for (int r = headerRows + 1; r < rows; ++r) {
-            Cut between = boundary(table, r);
+            if (texts[r].joined) continue;
+            Cut between = boundary(table, texts[r - 1], texts[r]);
             between.header = header;
-            if (!std::isnan(between.y)) cuts_.push_back(between);
+            cuts_.push_back(between);
         }
     }
 
-    // Just below the line between rows r-1 and r, so that it stays with the
-    // row above; NaN when a cell spans both rows. The text layout gives the
-    // contents of cells only: the line lies half way between them, drawn up to
-    // half a pixel off as the table is put on whole pixels.
-    Cut boundary(QTextTable& table, int r) const {
-        double above = -std::numeric_limits<double>::infinity();
-        double below = std::numeric_limits<double>::infinity();
-        for (int c = 0; c < table.columns(); ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.row() != r) return cut(std::numeric_limits<double>::quiet_NaN());
-            below = std::min(below, blockRect(cell.firstPosition()).top());
-            above = std::max(above, blockRect(table.cellAt(r - 1, c).lastPosition()).bottom());
-        }
-        const double middle = (above + below) / 2;
+    // Just below the line between two rows, so that it stays with the row
+    // above. The text layout gives the contents of cells only: the line lies
+    // half way between them, drawn up to half a pixel off as the table is put
+    // on whole pixels.
+    static Cut boundary(const QTextTable& table, const RowText& above, const RowText& below) {
+        const double middle = (above.bottom + below.top) / 2;
         const QTextTableFormat format = table.format();
         const double border = format.border();
         if (border <= 0) return cut(middle);
@@ -97,10 +122,6 @@ private:
         const double line =
             format.borderCollapse() ? border / 2 : border + format.cellSpacing() / 2;
         return cut(middle + line + 0.5, middle - line - 0.5);
-    }
-
-    QRectF blockRect(int position) const {
-        return layout_.blockBoundingRect(doc_.findBlock(position));
     }
 
     const QTextDocument& doc_;

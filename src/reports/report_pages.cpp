@@ -91,7 +91,6 @@ ReportPages::ReportPages(const QString& filled, const QHash<QString, QImage>& pi
         paper_.height() - bodyTop_ - (footer_.html.isEmpty() ? 0 : footer_.height + kBandGap);
     // Laid out once as one long page: Qt's own pagination splits table rows.
     body_ = newDocument(html);
-    body_->setTextWidth(paper_.width());
     pages_ = cutPages(*body_, bodyHeight_);
 }
 
@@ -108,6 +107,8 @@ std::unique_ptr<QTextDocument> ReportPages::newDocument(const QString& html) con
     doc->setDefaultFont(font);
     for (auto it = resources_.cbegin(); it != resources_.cend(); ++it)
         doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    // The width first: the text is laid out as it is set, and again on any change.
+    doc->setTextWidth(paper_.width());
     doc->setHtml(html);
     return doc;
 }
@@ -124,7 +125,6 @@ ReportPages::Band ReportPages::band(const QString& tag, QString& html) const {
         QStringLiteral("<html><head>%1</head><body>%2</body></html>").arg(head_, m.captured(1));
     html.remove(m.capturedStart(), m.capturedLength());
     auto doc = newDocument(withNumbers(b.html, 9999, 9999));
-    doc->setTextWidth(paper_.width());
     b.height = doc->documentLayout()->documentSize().height();
     return b;
 }
@@ -136,7 +136,6 @@ QString ReportPages::title() const {
 void ReportPages::paintBand(QPainter& painter, const Band& band, int page) const {
     if (band.html.isEmpty()) return;
     auto doc = newDocument(withNumbers(band.html, page + 1, pageCount()));
-    doc->setTextWidth(paper_.width());
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     ctx.clip = QRectF(QPointF(0, 0), QSizeF(paper_.width(), band.height));

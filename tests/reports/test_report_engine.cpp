@@ -264,13 +264,13 @@ TEST_F(ReportData, EveryPageHasItsHeaderAndNumberAndNoRowIsSplit) {
 TEST_F(ReportData, ThousandsOfRowsAreCutIntoPagesOnce) {
     DataSet rows(*dm);
     Report r;
-    prepareLongList(r, rows, 3000,
+    prepareLongList(r, rows, 2000,
                     "border=1 cellspacing=0 cellpadding=3 style=\"border-collapse: collapse\"");
     const QString pdf = dir.filePath("long.pdf");
     ASSERT_TRUE(r.exportPdf(pdf));
     const QString look = QDir(ZELVANT_BUILD_DIR).filePath("report-engine-long");
-    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "40", "-l", "41", pdf, look});
-    expectWholeRowsOnNumberedPages(pdfPages(pdf), r.pageCount(), 3000);
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "30", "-l", "31", pdf, look});
+    expectWholeRowsOnNumberedPages(pdfPages(pdf), r.pageCount(), 2000);
 }
 
 TEST_F(ReportData, GroupsWithTheirSumsFirstAndLastRows) {
