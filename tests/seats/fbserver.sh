@@ -78,9 +78,25 @@ halt() {
     $sudo rm -f "$root/tmp/fbguard.pid"
     local port
     port="$(cat "$state/port")"
-    for _ in $(seq 100); do
+    for _ in $(seq 50); do
         listening "$port" || return 0
         sleep 0.1
+    done
+    # A server in the middle of a request may outlive its guardian: end it.
+    kill_engine "$root"
+    for _ in $(seq 50); do
+        listening "$port" || return 0
+        sleep 0.1
+    done
+}
+
+kill_engine() {
+    local p
+    for p in /proc/[0-9]*; do
+        [ "$(stat -c %U "$p" 2>/dev/null)" = firebird ] || continue
+        if $sudo cat "$p/environ" 2>/dev/null | tr '\0' '\n' | grep -x "FIREBIRD=$1" >/dev/null; then
+            $sudo kill -KILL "${p#/proc/}" 2>/dev/null || true
+        fi
     done
 }
 
