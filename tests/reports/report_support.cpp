@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "core/currency.h"
+#include "reports/form_text.h"
 
 QString pdfText(const QString& file) {
     QProcess p;
@@ -51,4 +52,21 @@ void ReportTest::writeTemplate(int kind, const QString& text) const {
     QFile f(templatePath(kind));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text.toUtf8());
+}
+
+QString ReportTest::printKind(int kind, const ReportSources& sources, const QString& name) {
+    TformText host(*dm, sources);
+    printer.printerAnswers = {true};
+    printer.printed.clear();
+    {
+        ModalScript script([](QDialog& d) {
+            static_cast<TformText&>(d).btnPrintClick();
+            return 0;
+        });
+        host.Execute(kind);
+    }
+    if (printer.printed.size() != 1) return {};
+    const QString png = QDir(ZELVANT_BUILD_DIR).filePath(name);
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", printer.printed[0], png});
+    return printer.printed[0];
 }

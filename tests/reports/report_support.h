@@ -19,6 +19,7 @@
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
 #include "reports/print_ui.h"
+#include "reports/report_kinds.h"
 #include "scripted_prompter.h"
 #include "test_db.h"
 
@@ -93,6 +94,9 @@ protected:
     void exec(const QString& sql, const QVariantList& params = {});
     QString templatePath(int kind) const;
     void writeTemplate(int kind, const QString& text) const;
+    // Prints the kind from the sources as the person would; the PDF, empty when
+    // nothing printed. Its pages are kept as PNG files in the build folder under the name.
+    QString printKind(int kind, const ReportSources& sources, const QString& name);
 
     QTemporaryDir dir;
     TestDb db{TestDb::Content::Demo};

@@ -1,14 +1,11 @@
 // The amounts and texts of the printed purchase and sale documents: what a
 // tax inspector reads must agree to the cent and say what the document says.
 
-#include <QProcess>
-
 #include "core/amount_in_words.h"
 #include "core/doc_dataset.h"
 #include "locale_scope.h"
 #include "report_support.h"
 #include "reports/doc_amounts.h"
-#include "reports/form_text.h"
 
 class DocumentAmountsTest : public ReportTest {
 protected:
@@ -25,20 +22,9 @@ protected:
     // Prints the kind of the open document and gives the text of its pages.
     QString print(int kind) {
         openDoc(tblDoc.value("DOCTYPE").toInt(), tblDoc.value("DOCNUM").toInt());
-        TformText host(*dm, {1, &tblDoc, &tblItem});
-        printer.printerAnswers = {true};
-        printer.printed.clear();
-        {
-            ModalScript script([](QDialog& d) {
-                static_cast<TformText&>(d).btnPrintClick();
-                return 0;
-            });
-            host.Execute(kind);
-        }
-        if (printer.printed.size() != 1) return {};
-        const QString png = QDir(ZELVANT_BUILD_DIR).filePath(QString("amounts-%1").arg(kind));
-        QProcess::execute("pdftoppm", {"-png", "-r", "60", printer.printed[0], png});
-        return pdfText(printer.printed[0]).simplified();
+        const QString pdf =
+            printKind(kind, {1, &tblDoc, &tblItem}, QString("amounts-%1").arg(kind));
+        return pdf.isEmpty() ? QString() : pdfText(pdf).simplified();
     }
 };
 

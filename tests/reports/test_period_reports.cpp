@@ -275,6 +275,29 @@ TEST_F(ProtocolTest, VehicleProtocolsOfPersonsOnePerCertificate) {
     }
 }
 
+// The narrow number columns of the cash book and the vehicle protocols keep
+// an order or certificate number of five to ten digits on one line.
+TEST_F(ProtocolTest, LongNumbersStayWhole) {
+    cashOrder(1, 0, 12345, QDate(2025, 3, 3), "Приход от клиент", 100);
+    cashOrder(1, 1, 1234567890, QDate(2025, 3, 4), "Разход за клиент", 50);
+    certificate(12345, QDate(2025, 3, 2), "Иван Петров", 300);
+    certificate(1234567890, QDate(2025, 3, 3), "Мария Колева", 200);
+    TparamsKK book(*dm, context);
+    book.cxDateEdit1->setDate(QDate(2025, 3, 1));
+    book.cxDateEdit2->setDate(QDate(2025, 3, 31));
+    const QString text = runReport(book, "055-number");
+    EXPECT_EQ(lineWith(text, "Приход от клиент"), "ПКО 12345 Приход от клиент Иван Иванов 100.00");
+    EXPECT_EQ(lineWith(text, "Разход за клиент"),
+              "РКО 1234567890 Разход за клиент Иван Иванов 50.00");
+    for (const QString& text : {protocol<TparamsProtPokMPS1>("241-number", "3"),
+                                protocol<TparamsProtPokMPS1a>("242-number", "4")}) {
+        EXPECT_TRUE(lineWith(text, "Иван Петров").startsWith("1 12345 02.03.2025 В1234АВ"))
+            << lineWith(text, "Иван Петров").toStdString();
+        EXPECT_TRUE(lineWith(text, "Мария Колева").startsWith("2 1234567890 03.03.2025 В1234АВ"))
+            << lineWith(text, "Мария Колева").toStdString();
+    }
+}
+
 // One rule for annulled documents: they count neither in the stock nor in a
 // protocol, so what came in by the stock report is what the protocols list.
 TEST_F(ProtocolTest, StockReportAndProtocolOfTheMonthAgree) {

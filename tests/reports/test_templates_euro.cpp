@@ -2,11 +2,8 @@
 // 29.12.2025, the euro of 05.01.2026 with the leva for information, the euro alone after
 // 08.08.2026.
 
-#include <QProcess>
-
 #include "core/currency.h"
 #include "report_support.h"
-#include "reports/form_text.h"
 
 namespace {
 
@@ -15,20 +12,8 @@ protected:
     // Prints the document with the kind's template; the PDF's text, pages beside the build.
     QString print(int kind, int type, int number, const QString& name) {
         openDoc(type, number);
-        TformText host(*dm, {1, &tblDoc, &tblItem});
-        printer.printerAnswers = {true};
-        printer.printed.clear();
-        {
-            ModalScript script([](QDialog& d) {
-                static_cast<TformText&>(d).btnPrintClick();
-                return 0;
-            });
-            host.Execute(kind);
-        }
-        if (printer.printed.size() != 1) return {};
-        const QString png = QDir(ZELVANT_BUILD_DIR).filePath("report-" + name);
-        QProcess::execute("pdftoppm", {"-png", "-r", "70", printer.printed[0], png});
-        return pdfText(printer.printed[0]).simplified();
+        const QString pdf = printKind(kind, {1, &tblDoc, &tblItem}, "report-" + name);
+        return pdf.isEmpty() ? QString() : pdfText(pdf).simplified();
     }
     void expectIn(const QString& text, const QStringList& parts, bool present = true) {
         for (const QString& p : parts)
