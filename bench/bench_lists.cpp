@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "core/app_globals.h"
 #include "core/data_module.h"
 #include "core/prompter.h"
 #include "generator.h"
@@ -69,6 +70,7 @@ void Lists_Export(benchmark::State& state, Args... args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QtPrompter prompts;

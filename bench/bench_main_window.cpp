@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/app_globals.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
@@ -143,6 +144,7 @@ void MainWindow_ListBare(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QtPrompter prompts;

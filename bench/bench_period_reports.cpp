@@ -176,6 +176,7 @@ void registerCase(const Case& c, std::vector<RatioReporter::Pair>& pairs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();  // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

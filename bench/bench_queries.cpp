@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/app_globals.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
@@ -380,6 +381,7 @@ std::vector<RatioReporter::Pair> registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();  // as the program does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

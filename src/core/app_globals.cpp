@@ -27,3 +27,11 @@ void initGlobals(const QString& programPath, const QStringList& arguments) {
     QSettings ini(g.settingsFileName, QSettings::IniFormat);
     g.userName = ini.value("main/username").toString();
 }
+
+void pinLocalTimeZone() {
+#ifdef __GLIBC__
+    // ":/etc/localtime" is the zone glibc reads when TZ is unset, named once.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists("/etc/localtime"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
+}

@@ -20,3 +20,8 @@ AppGlobals& globals();
 // Fills the globals from the program path and the command-line arguments
 // (arguments exclude the program itself).
 void initGlobals(const QString& programPath, const QStringList& arguments);
+
+// Names the system's time zone file in TZ when TZ is unset, before any thread
+// starts. Without it the C library looks the file up again at every local
+// time it converts (a stat call for each timestamp read from the database).
+void pinLocalTimeZone();

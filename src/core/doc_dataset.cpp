@@ -93,8 +93,11 @@ void defineDocDataSet(DataSet& ds) {
 void defineItemDataSet(DataSet& ds, int docId) {
     ds.setParam("PDOCID", docId);
     ds.setParam("PSUMMED", false);
-    ds.setSelectSql(QStringLiteral("SELECT %1WHERE I.DOCID=:PDOCID AND I.VOID=0 ORDER BY I.ID")
-                        .arg(QLatin1String(kItemColumns)));
+    // By DOCID first: the few lines are sorted, where ORDER BY I.ID alone walks
+    // the whole primary key of ITEM (a cost that grows with the years kept).
+    ds.setSelectSql(
+        QStringLiteral("SELECT %1WHERE I.DOCID=:PDOCID AND I.VOID=0 ORDER BY I.DOCID, I.ID")
+            .arg(QLatin1String(kItemColumns)));
     ds.setRefreshSql(QStringLiteral("SELECT %1WHERE I.ID=:ID").arg(QLatin1String(kItemColumns)));
     ds.setInsertSql(
         "INSERT INTO ITEM (ID, DOCID, PRC, QTY, RAT, TOT, PLID, ALT) "

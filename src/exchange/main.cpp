@@ -153,6 +153,7 @@ int importFile(Tdm& dm, TerminalPrompter& terminal, const QString& path, bool ye
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool yes = args.removeAll("--yes") > 0;

@@ -107,33 +107,38 @@ QAction* DocTab::addPrintCommand(const QString& name, const QString& caption,
 
 void DocTab::reload(int site, const QDate& from, const QDate& to, qint64 keep) {
     const DocKind::Info& info = kind_.info();
-    for (DocTab* tab : host_.tabsOn(list_)) tab->grid()->clearSelection();
     {
+        // The selection moves several times on the way (cleared, the first row
+        // when the rows come, then the row to show): the lines pane is read
+        // once, at the end, for the row the reload settles on.
         BusyFlag::Scope busy(host_.busy());
-        struct Controls {
-            DataSet& ds;
-            ~Controls() { ds.enableControls(); }
-        } controls{list_};
-        list_.disableControls();
-        try {
-            list_.close();
-            // No form is open: a fresh transaction lets the server collect old versions.
-            dm().freshTransaction();
-            if (info.typedList) list_.setParam("PTYPE", info.docType);
-            list_.setParam("PSKLID", site);
-            list_.setParam("PLODATE", from);
-            list_.setParam("PHIDATE", to);
-            list_.open();
-        } catch (const fb::DbError& e) {
-            prompter().message(e.message());
+        for (DocTab* tab : host_.tabsOn(list_)) tab->grid()->clearSelection();
+        {
+            struct Controls {
+                DataSet& ds;
+                ~Controls() { ds.enableControls(); }
+            } controls{list_};
+            list_.disableControls();
+            try {
+                list_.close();
+                // No form is open: a fresh transaction lets the server collect old versions.
+                dm().freshTransaction();
+                if (info.typedList) list_.setParam("PTYPE", info.docType);
+                list_.setParam("PSKLID", site);
+                list_.setParam("PLODATE", from);
+                list_.setParam("PHIDATE", to);
+                list_.open();
+            } catch (const fb::DbError& e) {
+                prompter().message(e.message());
+            }
         }
+        if (keep < 0 || !list_.locate("ID", keep)) list_.last();
+        if (!info.keepsRowOnReload || keep < 0)
+            grid_->focusLastRow();
+        else
+            grid_->selectRow(list_.currentRow());
     }
-    if (keep < 0 || !list_.locate("ID", keep)) list_.last();
     if (info.showsLines) host_.loadDocLines(list_.value("ID").toInt(), true, -1);
-    if (!info.keepsRowOnReload || keep < 0)
-        grid_->focusLastRow();
-    else
-        grid_->selectRow(list_.currentRow());
 }
 
 void DocTab::addDocument() {

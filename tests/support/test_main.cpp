@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+#include "core/app_globals.h"
+
 int main(int argc, char** argv) {
+    pinLocalTimeZone();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -137,8 +137,12 @@ Statement::Statement(Transaction& transaction, const QString& sql) : transaction
                             inMeta_->getCharSet(st.w(), i)};
         outMeta_.reset(stmt_->getOutputMetadata(st.w()));
         const unsigned count = outMeta_->getCount(st.w());
-        for (unsigned i = 0; i < count; ++i)
+        for (unsigned i = 0; i < count; ++i) {
             columns_ << QString::fromUtf8(outMeta_->getAlias(st.w(), i)).toUpper();
+            outColumns_.append({outMeta_->getType(st.w(), i) & ~1u, outMeta_->getOffset(st.w(), i),
+                                outMeta_->getNullOffset(st.w(), i), outMeta_->getLength(st.w(), i),
+                                outMeta_->getScale(st.w(), i)});
+        }
         outBuffer_.resize(int(outMeta_->getMessageLength(st.w())));
     });
     row_.resize(columns_.size());
@@ -347,23 +351,25 @@ QVariant Statement::value(const QString& name) const {
 }
 
 void Statement::readRow() {
-    Status st;
+    // The rows a caller kept share the last one: a new row costs less than a copy.
+    if (!row_.isDetached()) row_ = QVector<QVariant>(columns_.size());
     const char* buf = outBuffer_.constData();
     for (int i = 0; i < columns_.size(); ++i) {
-        if (load<short>(buf + outMeta_->getNullOffset(st.w(), i))) {
+        const OutColumn& c = outColumns_[i];
+        if (load<short>(buf + c.nullOffset)) {
             row_[i] = QVariant();
             continue;
         }
-        const char* p = buf + outMeta_->getOffset(st.w(), i);
-        const int scale = outMeta_->getScale(st.w(), i);
+        const char* p = buf + c.offset;
+        const int scale = c.scale;
         // Dividing by a power of ten gives the nearest double (12.34, not 12.340000000000002).
         const double divisor = std::pow(10.0, -scale);
-        switch (outMeta_->getType(st.w(), i) & ~1u) {
+        switch (c.type) {
             case SQL_VARYING:
                 row_[i] = fromWin1251(p + 2, load<ISC_USHORT>(p));
                 break;
             case SQL_TEXT:
-                row_[i] = fromWin1251(p, int(outMeta_->getLength(st.w(), i)));
+                row_[i] = fromWin1251(p, int(c.length));
                 break;
             case SQL_SHORT:
                 row_[i] = scale ? QVariant(load<ISC_SHORT>(p) / divisor)

@@ -62,6 +62,14 @@ public:
         unsigned charSet = 0;
     };
     struct Input;  // one execution's parameter message
+    // Where a column lies in the output message, read once when prepared.
+    struct OutColumn {
+        unsigned type = 0;  // without the nullable bit
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+        unsigned length = 0;
+        int scale = 0;
+    };
 
 private:
     void readRow();
@@ -79,6 +87,7 @@ private:
     QStringList names_;
     QVector<QVariant> params_;
     QStringList columns_;
+    QVector<OutColumn> outColumns_;
     QVector<QVariant> row_;
     bool isSelect_ = false;
     bool hasRow_ = false;

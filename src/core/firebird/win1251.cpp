@@ -43,16 +43,16 @@ QByteArray toWin1251(const QString& text) {
 }
 
 QString fromWin1251(const char* data, int length) {
-    QString out;
-    out.reserve(length);
+    QString out(length, Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
     for (int i = 0; i < length; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
         if (b < 0x80)
-            out.append(QChar(b));
+            to[i] = b;
         else if (b >= 0xC0)
-            out.append(QChar(char16_t(0x0410 + (b - 0xC0))));
+            to[i] = char16_t(0x0410 + (b - 0xC0));
         else
-            out.append(QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : u'\uFFFD'));
+            to[i] = kHigh[b - 0x80] ? kHigh[b - 0x80] : u'\uFFFD';
     }
     return out;
 }
