@@ -18,6 +18,7 @@
 #include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
+#include "widgets/dialog_layout.h"
 
 namespace {
 
@@ -107,14 +108,7 @@ TformKK::TformKK(Tdm& dm, DataSet& tblKK, QWidget* parent) : QDialog(parent), dm
     block->addPersonRows(person);
     block->addCompanyRows(person);
 
-    btnOK = new QPushButton("ОК", this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("Отказ", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(block->btnSearch);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = okCancelRow(this, btnOK, btnCancel, block->btnSearch);
     connect(btnOK, &QPushButton::clicked, this, &TformKK::okClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -130,10 +124,7 @@ TformKK::TformKK(Tdm& dm, DataSet& tblKK, QWidget* parent) : QDialog(parent), dm
                                       block->cxADR,       block->cxIDRPU};
     for (QWidget* box : searchBoxes + block->companyBoxes()) block->searchOnF5(box);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(header);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
+    layOutTabbedForm(this, header, tabs, buttons);
     setMinimumWidth(560);
 }
 

@@ -19,6 +19,7 @@
 #include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
+#include "widgets/dialog_layout.h"
 
 const QString DocFormBase::kBasis163a = QStringLiteral("чл.163а ал.2 от ЗДДС");
 
@@ -68,18 +69,11 @@ DocFormBase::DocFormBase(Tdm& dm, DataSet& doc, int docType, const CounterpartyC
     cxDINV = dateBox("DINV");
     cxNPRO = numberBox("NPRO", true);
     cxDPRO = dateBox("DPRO");
-    auto pair = [this](QWidget* a, QWidget* b) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(a);
-        row->addWidget(b);
-        row->addStretch();
-        return row;
-    };
-    company->addRow("ФАКТУРА № ", pair(cxNINV, cxDINV));
-    company->addRow("ПРОТОКОЛ № ", pair(cxNPRO, cxDPRO));
+    company->addRow("ФАКТУРА № ", sideBySide(cxNINV, cxDINV));
+    company->addRow("ПРОТОКОЛ № ", sideBySide(cxNPRO, cxDPRO));
     cxREGDDS = new QCheckBox("Регистриран ЗДДС", this);
     binder->bindCheck(cxREGDDS, "CREGDDS", CheckStore::Text);
-    company->addRow(pair(block->cxISFirma, cxREGDDS));
+    company->addRow(sideBySide(block->cxISFirma, cxREGDDS));
     company->addRow(block->lblIN, block->cxIN);
     company->addRow(block->lblFIRM, block->cxFIRM);
     company->addRow(block->lblCFMOL, block->cxCFMOL);
@@ -101,29 +95,18 @@ DocFormBase::DocFormBase(Tdm& dm, DataSet& doc, int docType, const CounterpartyC
     contract->addRow("ПЛАЩАНЕ (ДНИ) ", cxDOG2);
     cxNCER = numberBox("NCER", false);
     cxDCER = dateBox("DCER");
-    contract->addRow("СЕРТИФИКАТ № ", pair(cxNCER, cxDCER));
+    contract->addRow("СЕРТИФИКАТ № ", sideBySide(cxNCER, cxDCER));
     cxTCER = comboBox("TCER", {});
     contract->addRow("ПРОИЗХОД ", cxTCER);
 
     btnSearch = block->btnSearch;
     btnPrint = new QPushButton("Печат", this);
-    btnOK = new QPushButton("ОК", this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("Отказ", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnSearch);
-    buttons->addStretch();
-    buttons->addWidget(btnPrint);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = okCancelRow(this, btnOK, btnCancel, btnSearch, {btnPrint});
     connect(btnPrint, &QPushButton::clicked, this, [this] { finish(FormResult::Print); });
     connect(btnOK, &QPushButton::clicked, this, [this] { finish(FormResult::Ok); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(header);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
+    layOutTabbedForm(this, header, tabs, buttons);
     setMinimumWidth(640);
 }
 

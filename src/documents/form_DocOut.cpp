@@ -17,6 +17,7 @@
 #include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
+#include "widgets/dialog_layout.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ CounterpartyCaptions saleCaptions() {
     CounterpartyCaptions c;
     c.name = "КУПУВАЧ [F5] ";
     return c;
-}
-
-QHBoxLayout* pairRow(QWidget* a, QWidget* b) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(a);
-    row->addWidget(b);
-    row->addStretch();
-    return row;
 }
 
 }  // namespace
@@ -52,9 +45,9 @@ TformDocOut::TformDocOut(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     binder->bindText(cxTTOV, "TTOV", 128);
     for (QWidget* w : QList<QWidget*>{cxNDEK, cxDDEK, cxTDEK, cxNTOV, cxDTOV, cxTTOV})
         w->setEnabled(false);
-    contract->addRow("ДЕКЛАРАЦИЯ № ", pairRow(cxNDEK, cxDDEK));
+    contract->addRow("ДЕКЛАРАЦИЯ № ", sideBySide(cxNDEK, cxDDEK));
     contract->addRow("ЕКСПЕДИРАНИТЕ ", cxTDEK);
-    contract->addRow("ТОВАРИТЕЛНИЦА ", pairRow(cxNTOV, cxDTOV));
+    contract->addRow("ТОВАРИТЕЛНИЦА ", sideBySide(cxNTOV, cxDTOV));
     contract->addRow("ПРОИЗХОД ", cxTTOV);
     addNote(contract, {"Тези полета са задължителни за попълване при продажба на ОЧЦМ ",
                        "на юридически лица, за да можете да разпечатате съответните ",
@@ -63,7 +56,7 @@ TformDocOut::TformDocOut(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     QFormLayout* parts = addPage("Резервни части (ИУМПС)");
     cxNWAR = numberBox("NWAR", true);
     cxDWAR = dateBox("DWAR");
-    parts->addRow("ДЕКЛАРАЦИЯ № ", pairRow(cxNWAR, cxDWAR));
+    parts->addRow("ДЕКЛАРАЦИЯ № ", sideBySide(cxNWAR, cxDWAR));
     cxMarka = comboBox("WARMARKA", {});
     cxModel = comboBox("WARMODEL", {});
     cxRegNo = comboBox("WARREGNO", {});
@@ -78,7 +71,7 @@ TformDocOut::TformDocOut(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     parts->addRow("НОМЕР ДВИГАТЕЛ ", cxEngine);
     cxPartsInvoiceNumber = numberBox("NINV", true);
     cxPartsInvoiceDate = dateBox("DINV");
-    parts->addRow("ФАКТУРА № ", pairRow(cxPartsInvoiceNumber, cxPartsInvoiceDate));
+    parts->addRow("ФАКТУРА № ", sideBySide(cxPartsInvoiceNumber, cxPartsInvoiceDate));
     cxPartsTaxRate = new NumberBox(this);
     cxPartsTaxRate->setEnabled(false);
     binder->bindNumber(cxPartsTaxRate, "TAXRATE");

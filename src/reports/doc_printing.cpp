@@ -2,60 +2,34 @@
 
 #include <QAction>
 
-#include "core/busy_flag.h"
 #include "core/dataset.h"
 #include "core/main_data.h"
-#include "reports/print_DocIn.h"
 #include "widgets/doc_kind.h"
-#include "widgets/doc_tab.h"
 #include "widgets/grid_view.h"
 
 namespace {
 
-// A purchase or sale tab as printing sees it.
-class TabPrintHost : public DocPrintHost {
+ReportSources documentSources(DocTab& tab) {
+    return {tab.siteId(), &tab.dataSet(), &tab.data().tblItem};
+}
+
+// A purchase or sale tab: several rows may be selected, and the lines shown
+// may be another document's.
+class DocumentPrintHost : public TabPrintHost {
 public:
-    explicit TabPrintHost(DocTab& tab) : tab_(tab) {}
-    Tdm& dm() override { return tab_.dm(); }
-    DataSet& doc() override { return tab_.dataSet(); }
-    int currentDocId() const override { return tab_.currentDocId(); }
+    DocumentPrintHost(DocTab& tab, Sources sources) : TabPrintHost(tab, sources) {}
     DocView focusedView() const override {
         return tab_.kind().info().docType == 1 ? DocView::Sales : DocView::Purchases;
-    }
-    ReportSources reportSources() const override {
-        return {tab_.siteId(), &tab_.dataSet(), &tab_.data().tblItem};
     }
     int selectedDocCount() const override { return int(tab_.grid()->selectedRows().size()); }
     void loadCurrentDocLines() override {
         tab_.loadDocLines(tab_.dataSet().value("ID").toInt(), true, -1);
     }
-
-private:
-    DocTab& tab_;
-};
-
-// The purchase or sale print dialog as the lifecycle's print loop sees it.
-class PrintDialog : public DocPrintDialog {
-public:
-    explicit PrintDialog(DocTab& tab) : host_(tab) {
-        if (tab.kind().info().docType == 1)
-            dialog_ = std::make_unique<TprintDocOut>(host_, tab.dialogParent());
-        else
-            dialog_ = std::make_unique<TprintDocIn>(host_, tab.dialogParent());
-    }
-    int show() override { return dialog_->showModal(); }
-
-private:
-    TabPrintHost host_;
-    std::unique_ptr<TprintDocBase> dialog_;
 };
 
 void addPrintCommands(DocTab& tab) {
-    tab.addPrintCommand("mnuDocPrint1", "Напечатай избрания документ (ОЧЦМ)", Qt::Key_F5, [&tab] {
-        BusyFlag::Scope busy(tab.busy());
-        TabPrintHost host(tab);
-        printSelectedDocument(host);
-    });
+    addTabPrintCommand<DocumentPrintHost>(tab, "mnuDocPrint1", "Напечатай избрания документ (ОЧЦМ)",
+                                          documentSources, printSelectedDocument);
     addHiddenPrintCommands(tab,
                            {
                                {"mnuDocPrint3", "Напечатай протокол за обработка (ОЧЦМ)"},
@@ -68,6 +42,18 @@ void addPrintCommands(DocTab& tab) {
 
 }  // namespace
 
+Tdm& TabPrintHost::dm() {
+    return tab_.dm();
+}
+
+DataSet& TabPrintHost::doc() {
+    return tab_.dataSet();
+}
+
+int TabPrintHost::currentDocId() const {
+    return tab_.currentDocId();
+}
+
 void addHiddenPrintCommands(DocTab& tab,
                             std::initializer_list<std::pair<const char*, const char*>> items) {
     for (const auto& [name, caption] : items) {
@@ -78,6 +64,15 @@ void addHiddenPrintCommands(DocTab& tab,
 }
 
 void addDocPrinting(DocKind& kind) {
-    kind.printDialog = [](DocTab& tab) { return std::make_unique<PrintDialog>(tab); };
+    if (kind.info().docType == 1)
+        kind.printDialog = [](DocTab& tab) {
+            return std::make_unique<TabPrintDialog<TprintDocOut, DocumentPrintHost>>(
+                tab, documentSources);
+        };
+    else
+        kind.printDialog = [](DocTab& tab) {
+            return std::make_unique<TabPrintDialog<TprintDocIn, DocumentPrintHost>>(
+                tab, documentSources);
+        };
     kind.printCommands = addPrintCommands;
 }

@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QPushButton>
 
-#include "core/busy_flag.h"
 #include "core/dataset.h"
+#include "reports/doc_printing.h"
 #include "reports/form_text.h"
 #include "widgets/doc_kind.h"
 #include "widgets/doc_tab.h"
@@ -22,34 +22,12 @@ QString dateText(const DataSet& eeo, const char* field) {
     return v.isNull() ? QString() : v.toDate().toString("dd.MM.yyyy");
 }
 
-// The WEEE tab as printing sees it.
-class EeoPrintHost : public DocPrintHost {
-public:
-    explicit EeoPrintHost(DocTab& tab) : tab_(tab) {}
-    Tdm& dm() override { return tab_.dm(); }
-    DataSet& doc() override { return tab_.dataSet(); }
-    int currentDocId() const override { return tab_.dataSet().value("ID").toInt(); }
-    DocView focusedView() const override { return DocView::None; }
-    ReportSources reportSources() const override {
-        ReportSources sources;
-        sources.siteId = tab_.siteId();
-        sources.eeo = &tab_.dataSet();
-        return sources;
-    }
-
-private:
-    DocTab& tab_;
-};
-
-class EeoPrintDialog : public DocPrintDialog {
-public:
-    explicit EeoPrintDialog(DocTab& tab) : host_(tab), dialog_(host_, tab.dialogParent()) {}
-    int show() override { return dialog_.showModal(); }
-
-private:
-    EeoPrintHost host_;
-    TprintDocEEO dialog_;
-};
+ReportSources eeoSources(DocTab& tab) {
+    ReportSources sources;
+    sources.siteId = tab.siteId();
+    sources.eeo = &tab.dataSet();
+    return sources;
+}
 
 void printDeclaration(DocPrintHost& host) {
     if (host.currentDocId() == 0) return;
@@ -57,11 +35,8 @@ void printDeclaration(DocPrintHost& host) {
 }
 
 void addPrintCommands(DocTab& tab) {
-    tab.addPrintCommand("mnuEEOPrint1", "Декларация (Приложение #4)", Qt::Key_F5, [&tab] {
-        BusyFlag::Scope busy(tab.busy());
-        EeoPrintHost host(tab);
-        printDeclaration(host);
-    });
+    addTabPrintCommand(tab, "mnuEEOPrint1", "Декларация (Приложение #4)", eeoSources,
+                       printDeclaration);
 }
 
 }  // namespace
@@ -102,6 +77,6 @@ void TprintDocEEO::btnDeklaraciaClick() {
 }
 
 void addEeoPrinting(DocKind& kind) {
-    kind.printDialog = [](DocTab& tab) { return std::make_unique<EeoPrintDialog>(tab); };
+    kind.printDialog = tabPrintDialog<TprintDocEEO>(eeoSources);
     kind.printCommands = addPrintCommands;
 }

@@ -3,11 +3,11 @@
 #include <QPushButton>
 
 #include "core/amount_in_words.h"
-#include "core/busy_flag.h"
 #include "core/currency.h"
 #include "core/dataset.h"
 #include "core/display_format.h"
 #include "core/main_data.h"
+#include "reports/doc_printing.h"
 #include "reports/form_text.h"
 #include "reports/params_KK.h"
 #include "widgets/doc_kind.h"
@@ -15,34 +15,12 @@
 
 namespace {
 
-// The cash tab as printing sees it: the order is the current row of tblKK.
-class CashPrintHost : public DocPrintHost {
-public:
-    explicit CashPrintHost(DocTab& tab) : tab_(tab) {}
-    Tdm& dm() override { return tab_.dm(); }
-    DataSet& doc() override { return tab_.dataSet(); }
-    int currentDocId() const override { return tab_.currentDocId(); }
-    DocView focusedView() const override { return DocView::None; }
-    ReportSources reportSources() const override {
-        ReportSources sources;
-        sources.siteId = tab_.siteId();
-        sources.cash = &tab_.dataSet();
-        return sources;
-    }
-
-private:
-    DocTab& tab_;
-};
-
-class CashPrintDialog : public DocPrintDialog {
-public:
-    explicit CashPrintDialog(DocTab& tab) : host_(tab), dialog_(host_, tab.dialogParent()) {}
-    int show() override { return dialog_.showModal(); }
-
-private:
-    CashPrintHost host_;
-    TprintDocKK dialog_;
-};
+ReportSources cashSources(DocTab& tab) {
+    ReportSources sources;
+    sources.siteId = tab.siteId();
+    sources.cash = &tab.dataSet();
+    return sources;
+}
 
 QString text(const DataSet& order, const char* field) {
     return order.value(QLatin1String(field)).toString();
@@ -140,12 +118,9 @@ void TprintDocKK::btnKasovaKnigaClick() {
 }
 
 void addKkPrinting(DocKind& kind) {
-    kind.printDialog = [](DocTab& tab) { return std::make_unique<CashPrintDialog>(tab); };
+    kind.printDialog = tabPrintDialog<TprintDocKK>(cashSources);
     kind.printCommands = [](DocTab& tab) {
-        tab.addPrintCommand("mnuKKPrint1", "Напечатай избрания документ", Qt::Key_F5, [&tab] {
-            BusyFlag::Scope busy(tab.busy());
-            CashPrintHost host(tab);
-            printSelectedOrder(host);
-        });
+        addTabPrintCommand(tab, "mnuKKPrint1", "Напечатай избрания документ", cashSources,
+                           printSelectedOrder);
     };
 }

@@ -37,31 +37,9 @@ bool isCompany(const DataSet& c) {
     return c.value("CISFIRMA").toInt() != 0;
 }
 
-// A certificate tab as printing sees it.
-class CertificatePrintHost : public DocPrintHost {
-public:
-    explicit CertificatePrintHost(DocTab& tab) : tab_(tab) {}
-    Tdm& dm() override { return tab_.dm(); }
-    DataSet& doc() override { return tab_.dataSet(); }
-    int currentDocId() const override { return tab_.dataSet().value("ID").toInt(); }
-    DocView focusedView() const override { return DocView::None; }
-    ReportSources reportSources() const override {
-        return {tab_.siteId(), &tab_.dataSet(), &tab_.data().tblMPSDET};
-    }
-
-private:
-    DocTab& tab_;
-};
-
-class PrintDialog : public DocPrintDialog {
-public:
-    explicit PrintDialog(DocTab& tab) : host_(tab), dialog_(host_, tab.dialogParent()) {}
-    int show() override { return dialog_.showModal(); }
-
-private:
-    CertificatePrintHost host_;
-    TprintDocMPS dialog_;
-};
+ReportSources certificateSources(DocTab& tab) {
+    return {tab.siteId(), &tab.dataSet(), &tab.data().tblMPSDET};
+}
 
 void addPrintCommands(DocTab& tab) {
     addHiddenPrintCommands(tab,
@@ -156,6 +134,6 @@ void TprintDocMPS::btnProtokolClick() {
 }
 
 void addMpsPrinting(DocKind& kind) {
-    kind.printDialog = [](DocTab& tab) { return std::make_unique<PrintDialog>(tab); };
+    kind.printDialog = tabPrintDialog<TprintDocMPS>(certificateSources);
     kind.printCommands = addPrintCommands;
 }

@@ -23,6 +23,7 @@
 #include "core/unit_of_work.h"
 #include "vehicles/form_MPSTemplate.h"
 #include "widgets/combo_helpers.h"
+#include "widgets/dialog_layout.h"
 
 namespace {
 
@@ -157,15 +158,9 @@ TformWhoAmI::TformWhoAmI(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     otherLayout->addStretch();
     tabs->addTab(other, "Други");
 
-    btnOK = new QPushButton("ОК", this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("Отказ", this);
+    QHBoxLayout* buttons = okCancelRow(this, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);

@@ -19,6 +19,7 @@
 #include "widgets/binder.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
+#include "widgets/dialog_layout.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ QVector<GridColumn> protocolColumns() {
     c[5].format = "0.000";
     c[7].format = "0.000";
     return c;
-}
-
-QHBoxLayout* pair(QWidget* a, QWidget* b) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(a);
-    row->addWidget(b);
-    row->addStretch();
-    return row;
 }
 
 }  // namespace
@@ -104,7 +97,7 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     vehicle->addRow("НОМЕР ШАСИ ", cxChasis);
     vehicle->addRow("НОМЕР ДВИГАТЕЛ ", cxEndine);
     vehicle->addRow("НОМЕР НА ТАЛОН ", cxTalon);
-    vehicle->addRow("ТЕГЛО /КГ/ ", pair(cxTeglo, cxBrak));
+    vehicle->addRow("ТЕГЛО /КГ/ ", sideBySide(cxTeglo, cxBrak));
     vehicle->addRow("РЕАЛНО ТЕГЛО /КГ/ ", cxTeglo1);
     vehicle->addRow("ГОД. ПРОИЗВОДСТВО ", cxGodPr);
     vehicle->addRow("НАЦИОНАЛНОСТ ", cxNacionalnost);
@@ -119,13 +112,13 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     cxINVDATE = dateBox("INVDATE");
     cxPRONUM = numberBox("PRONUM", true);
     cxPRODATE = dateBox("PRODATE");
-    owner->addRow("ФАКТУРА №/ДАТА ", pair(cxINVNUM, cxINVDATE));
-    owner->addRow("ПРОТОКОЛ №/ДАТА ", pair(cxPRONUM, cxPRODATE));
+    owner->addRow("ФАКТУРА №/ДАТА ", sideBySide(cxINVNUM, cxINVDATE));
+    owner->addRow("ПРОТОКОЛ №/ДАТА ", sideBySide(cxPRONUM, cxPRODATE));
     cxPaySum = new NumberBox(this);
     cxPaySum->setDisplayFormat("0.00;; ");
     binder->bindNumber(cxPaySum, "PAYSUM");
     cxPayCur = comboBox("PAYCUR", {"лв", "BGN", "EUR", "USD"});
-    owner->addRow("ЦЕНА ", pair(cxPaySum, cxPayCur));
+    owner->addRow("ЦЕНА ", sideBySide(cxPaySum, cxPayCur));
     cxPayWay = comboBox("PAYWAY", {"В БРОЙ", "ПО БАНКОВ ПЪТ", "ОТЛОЖЕНО ПЛАЩАНЕ"});
     owner->addRow("ПЛАЩАНЕ ", cxPayWay);
     cxTaxRate = new NumberBox(this);
@@ -150,7 +143,7 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     dForm->addRow(cxRazkom);
     dForm->addRow("РАБОТНИК №1 ", cxRabotnik1);
     dForm->addRow("РАБОТНИК №2 ", cxRabotnik2);
-    dForm->addRow("НОМЕР/ДАТА ", pair(cxRAZKOMNUM, cxRAZKOMDATE));
+    dForm->addRow("НОМЕР/ДАТА ", sideBySide(cxRAZKOMNUM, cxRAZKOMDATE));
     dForm->addRow("РЕАЛНО ТЕГЛО /КГ/ ", cxDBButtonEdit1);
     dLayout->addLayout(dForm);
     cxGrid = new EditGrid(tblMPSDET, protocolColumns(), dismantling);
@@ -169,21 +162,10 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     dLayout->addWidget(cxGrid, 1);
     tabs->addTab(dismantling, "Разкомплектоване");
 
-    btnOK = new QPushButton("ОК", this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("Отказ", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(block->btnSearch);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = okCancelRow(this, btnOK, btnCancel, block->btnSearch);
     connect(btnOK, &QPushButton::clicked, this, &TformMPS::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(header);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
+    layOutTabbedForm(this, header, tabs, buttons);
     setMinimumSize(760, 560);
 
     connect(binder, &DataBinder::edited, this, [this](const QString& f) {

@@ -16,6 +16,7 @@
 #include "weee/weee_categories.h"
 #include "widgets/binder.h"
 #include "widgets/db_editors.h"
+#include "widgets/dialog_layout.h"
 #include "widgets/owner_page.h"
 
 namespace {
@@ -64,20 +65,10 @@ TformEEO::TformEEO(DataSet& tblEEO, QWidget* parent) : QDialog(parent), eeo_(tbl
     tabs->addTab(owner, "Собственик");
     tabs->addTab(dismantlingPage(), "Разкомплектоване");
 
-    btnOK = new QPushButton("ОК", this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("Отказ", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = okCancelRow(this, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TformEEO::finish);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(header);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
+    layOutTabbedForm(this, header, tabs, buttons);
     setMinimumWidth(700);
 
     connect(binder, &DataBinder::edited, this, [this](const QString& field) {
