@@ -35,14 +35,6 @@ QString colored(const QString& text, const QColor& color) {
     return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text);
 }
 
-QComboBox* editableCombo(QWidget* parent, const QStringList& items, int maxLength) {
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->addItems(items);
-    box->lineEdit()->setMaxLength(maxLength);
-    return box;
-}
-
 }  // namespace
 
 TformKK::TformKK(Tdm& dm, DataSet& tblKK, QWidget* parent) : QDialog(parent), dm_(dm), kk_(tblKK) {

@@ -17,6 +17,7 @@
 #include "core/sql_literals.h"
 #include "nomenclature/sel_Nar.h"
 #include "widgets/binder.h"
+#include "widgets/combo_helpers.h"
 #include "widgets/db_editors.h"
 
 namespace {
@@ -40,10 +41,7 @@ QString wasteCodeName(const QString& code) {
 }
 
 QComboBox* freeTextCombo(QWidget* parent, int maxLength, const QStringList& items = {}) {
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->addItems(items);
-    box->lineEdit()->setMaxLength(maxLength);
+    QComboBox* box = editableCombo(parent, items, maxLength);
     // Inline completion would turn a new name into an existing longer one.
     box->setCompleter(nullptr);
     return box;

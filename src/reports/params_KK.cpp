@@ -10,6 +10,7 @@
 #include "core/data_module.h"
 #include "core/display_format.h"
 #include "core/firebird/db_error.h"
+#include "core/settings_table.h"
 #include "reports/print_ui.h"
 #include "reports/report.h"
 #include "widgets/combo_helpers.h"
@@ -57,13 +58,8 @@ namespace {
 
 // The note lists of the cash orders: receipts, then expenses.
 QStringList noteList(Tdm& dm) {
-    QStringList notes;
-    for (const auto& [section, text] :
-         {std::pair{"ПРИХОДИ", "Приход %1"}, std::pair{"РАЗХОДИ", "Разход %1"}})
-        for (int key = 0; key < 10; ++key)
-            notes << dm.cfgLoadStr(section, QString::number(key),
-                                   QString::fromUtf8(text).arg(key + 1));
-    return notes;
+    return cfg::loadList(dm, cfg::incomes, cfg::ListUse::Form) +
+           cfg::loadList(dm, cfg::expenses, cfg::ListUse::Form);
 }
 
 QVariant dateOrNull(const QDate& d) {

@@ -20,19 +20,18 @@
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
 #include "widgets/dialog_layout.h"
+#include "widgets/owner_page.h"
 
 namespace {
 
-CounterpartyOptions ownerOptions() {
-    CounterpartyOptions o;
-    o.captions.name = "ИМЕ, ФАМИЛЯ ";
-    o.captions.egn = "ЕГН ";
-    o.captions.companyNumber = "ИНЗДДС ";
-    o.captions.firm = "ФИРМА ";
-    o.captions.mol = "МОЛ ";
-    o.copy.companyNumberField = "CFINZDDS";
-    o.copy.isFirma = IsFirmaFrom::CompanyNumber;
-    return o;
+CounterpartyCaptions ownerCaptions() {
+    CounterpartyCaptions c;
+    c.name = "ИМЕ, ФАМИЛЯ ";
+    c.egn = "ЕГН ";
+    c.companyNumber = "ИНЗДДС ";
+    c.firm = "ФИРМА ";
+    c.mol = "МОЛ ";
+    return c;
 }
 
 QVector<GridColumn> protocolColumns() {
@@ -51,7 +50,6 @@ QVector<GridColumn> protocolColumns() {
 TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent)
     : QDialog(parent), dm_(dm), mps_(tblMPS), protocol_(dm, tblMPS, tblMPSDET) {
     binder = new DataBinder(tblMPS, this);
-    block = new CounterpartyBlock(*binder, ownerOptions(), this);
 
     cxNUM = new NumberBox(this);
     cxNUM->setKind(NumberBox::Kind::Integer);
@@ -105,28 +103,24 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     vehicle->addRow("ЗАБЕЛЕЖКА ", cxDOCTEXT);
 
     // Tab 1: the owner and the payment.
-    QFormLayout* owner = addPage("Собственик");
-    block->addPersonRows(owner);
-    block->addCompanyRows(owner);
+    // The invoice and the protocol are a company's only.
+    owner = new OwnerPage(*binder, ownerCaptions(), this);
+    block = owner->block;
     cxINVNUM = numberBox("INVNUM", false);
     cxINVDATE = dateBox("INVDATE");
     cxPRONUM = numberBox("PRONUM", true);
     cxPRODATE = dateBox("PRODATE");
-    owner->addRow("ФАКТУРА №/ДАТА ", sideBySide(cxINVNUM, cxINVDATE));
-    owner->addRow("ПРОТОКОЛ №/ДАТА ", sideBySide(cxPRONUM, cxPRODATE));
-    cxPaySum = new NumberBox(this);
-    cxPaySum->setDisplayFormat("0.00;; ");
-    binder->bindNumber(cxPaySum, "PAYSUM");
-    cxPayCur = comboBox("PAYCUR", {"лв", "BGN", "EUR", "USD"});
-    owner->addRow("ЦЕНА ", sideBySide(cxPaySum, cxPayCur));
-    cxPayWay = comboBox("PAYWAY", {"В БРОЙ", "ПО БАНКОВ ПЪТ", "ОТЛОЖЕНО ПЛАЩАНЕ"});
-    owner->addRow("ПЛАЩАНЕ ", cxPayWay);
-    cxTaxRate = new NumberBox(this);
-    cxTaxRate->setKind(NumberBox::Kind::Integer);
-    cxTaxRate->setReadOnly(true);
-    cxTaxRate->setEnabled(false);
-    binder->bindNumber(cxTaxRate, "TAXRATE");
-    owner->addRow("ДАНЪК % ", cxTaxRate);
+    owner->form()->addRow("ФАКТУРА №/ДАТА ", sideBySide(cxINVNUM, cxINVDATE));
+    owner->form()->addRow("ПРОТОКОЛ №/ДАТА ", sideBySide(cxPRONUM, cxPRODATE));
+    for (QWidget* w :
+         {(QWidget*)cxINVNUM, (QWidget*)cxINVDATE, (QWidget*)cxPRONUM, (QWidget*)cxPRODATE})
+        owner->addCompanyBox(w);
+    owner->addPaymentRows();
+    tabs->addTab(owner, "Собственик");
+    connect(owner, &OwnerPage::companyToggled, this, [this](bool company) {
+        if (!company)
+            for (const char* f : {"INVNUM", "INVDATE", "PRONUM", "PRODATE"}) setField(f, {});
+    });
 
     // Tab 2: the dismantling.
     auto* dismantling = new QWidget;
@@ -169,14 +163,13 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     setMinimumSize(760, 560);
 
     connect(binder, &DataBinder::edited, this, [this](const QString& f) {
-        if (f == "CISFIRMA") companyToggle();
         if (f == "FRAZKOM") razkomChanged();
     });
     connect(cxPRONUM, &ButtonEdit::buttonClicked, this, &TformMPS::proposeProtocolNumber);
     connect(cxTeglo1, &ButtonEdit::buttonClicked, this, &TformMPS::distributeWeights);
     connect(cxDBButtonEdit1, &ButtonEdit::buttonClicked, this, &TformMPS::distributeWeights);
     for (QWidget* w : {(QWidget*)block->cxNAME, (QWidget*)block->cxEGN, (QWidget*)block->cxFIRM,
-                       (QWidget*)block->cxIN, (QWidget*)cxTaxRate})
+                       (QWidget*)block->cxIN, (QWidget*)owner->cxTaxRate})
         block->searchOnF5(w);
 }
 
@@ -242,27 +235,12 @@ void TformMPS::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     QWidget* focus[] = {cxMarka, block->cxNAME, cxRazkom};
     focus[qBound(0, tabs->currentIndex(), 2)]->setFocus();
-    companyToggle();
+    owner->applyCompanyToggle();
 }
 
 void TformMPS::accept() {
     if (!binder->writePending()) return;
     QDialog::accept();
-}
-
-void TformMPS::companyToggle() {
-    const bool company = mps_.value("CISFIRMA").toInt() == 1;
-    for (QWidget* w : block->companyBoxes()) w->setEnabled(company);
-    for (QWidget* w :
-         {(QWidget*)cxINVNUM, (QWidget*)cxINVDATE, (QWidget*)cxPRONUM, (QWidget*)cxPRODATE})
-        w->setEnabled(company);
-    if (company) {
-        setField("TAXRATE", 0);
-        return;
-    }
-    for (const char* f : {"CFIRMA", "CFMOL", "CFADR", "CFINZDDS"}) setField(f, QString());
-    setField("TAXRATE", 10);
-    for (const char* f : {"INVNUM", "INVDATE", "PRONUM", "PRODATE"}) setField(f, QVariant());
 }
 
 void TformMPS::razkomEnabling() {

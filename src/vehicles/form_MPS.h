@@ -12,6 +12,7 @@ class DataSet;
 class DateBox;
 class EditGrid;
 class NumberBox;
+class OwnerPage;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -46,8 +47,7 @@ public:
     // Tab 1: the owner and the payment.
     ButtonEdit *cxINVNUM, *cxPRONUM;
     DateBox *cxINVDATE, *cxPRODATE;
-    NumberBox *cxPaySum, *cxTaxRate;
-    QComboBox *cxPayCur, *cxPayWay;
+    OwnerPage* owner;  // the owner, the price, the payment and the tax rate
     // Tab 2: the dismantling.
     QCheckBox* cxRazkom;
     QComboBox *cxRabotnik1, *cxRabotnik2;
@@ -57,7 +57,6 @@ public:
     EditGrid* cxGrid;
     QPushButton *btnOK, *btnCancel;
 
-    void companyToggle();  // "Юридическо лице" changed or the form opened
     void razkomEnabling();  // the workers and the protocol number follow "разкомплектован"
     void razkomChanged();      // creates or deletes the protocol
     void distributeWeights();  // "Разпредели"

@@ -1,5 +1,7 @@
 #include "widgets/combo_helpers.h"
 
+#include <QLineEdit>
+
 void fillComboWithIds(QComboBox* box, const ListEntries& entries) {
     const QSignalBlocker block(box);
     box->clear();
@@ -25,4 +27,12 @@ void refillKeepingText(QComboBox* box, const QStringList& items) {
     box->clear();
     box->addItems(items);
     box->setCurrentText(text);
+}
+
+QComboBox* editableCombo(QWidget* parent, const QStringList& items, int maxLength) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->addItems(items);
+    box->lineEdit()->setMaxLength(maxLength);
+    return box;
 }

@@ -10,6 +10,8 @@ void fillComboWithIds(QComboBox* box, const ListEntries& entries);
 void fillSiteFilter(QComboBox* box, Tdm& dm);
 // The ID carried by the selected entry; 0 when nothing is selected.
 qint64 ComboSelectedID(const QComboBox* box);
+// A list the operator may also type into, at most maxLength characters.
+QComboBox* editableCombo(QWidget* parent, const QStringList& items, int maxLength);
 // Replaces the items of an editable list; the text shown stays, and nothing
 // is written to a row bound to the box.
 void refillKeepingText(QComboBox* box, const QStringList& items);

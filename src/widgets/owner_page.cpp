@@ -8,6 +8,7 @@
 #include "core/currency.h"
 #include "core/dataset.h"
 #include "widgets/binder.h"
+#include "widgets/combo_helpers.h"
 #include "widgets/db_editors.h"
 
 namespace {
@@ -22,10 +23,7 @@ CounterpartyOptions ownerOptions(const CounterpartyCaptions& captions) {
 
 QComboBox* freeTextCombo(DataBinder& binder, const QString& field, const QStringList& items,
                          int maxLength, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->addItems(items);
-    box->lineEdit()->setMaxLength(maxLength);
+    QComboBox* box = editableCombo(parent, items, maxLength);
     binder.bindCombo(box, field);
     return box;
 }
