@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -61,6 +62,7 @@ TEST_F(MpsFormTest, CompanyToggleSetsTheTaxAndEmptiesTheCompanyOfAPerson) {
                  {"TAXRATE", 10}});
     run(1, [](DrivenMPS& f) {
         EXPECT_EQ(f.binder->dataSet().value("TAXRATE").toInt(), 0);  // a company: 0 on show
+        f.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-mps-owner.png"));
         EXPECT_TRUE(f.cxPRONUM->isEnabled());
         f.block->cxISFirma->click();
         EXPECT_FALSE(f.cxPRONUM->isEnabled());
