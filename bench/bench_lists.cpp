@@ -43,8 +43,8 @@ const char* kFill =
     "FROM (SELECT ROW_NUMBER() OVER () AS N FROM RDB$FIELDS A CROSS JOIN RDB$FIELDS B)";
 
 void searchYear(TparamsListWindow& w) {
-    w.cxDateEdit1->setDate(QDate(2023, 1, 1));
-    w.cxDateEdit2->setDate(QDate(2023, 12, 31));
+    w.boxDateFrom->setDate(QDate(2023, 1, 1));
+    w.boxDateTo->setDate(QDate(2023, 12, 31));
     w.btnOKClick();
 }
 
@@ -54,7 +54,7 @@ void Lists_Search(benchmark::State& state, Args... args) {
     dm.tryOpenDatabase(g_path);
     Window w(dm, args...);
     for (auto _ : state) searchYear(w);
-    state.counters["rows"] = w.IBQuery1->rowCount();
+    state.counters["rows"] = w.listRows->rowCount();
 }
 
 template <typename Window, typename... Args>
@@ -64,7 +64,7 @@ void Lists_Export(benchmark::State& state, Args... args) {
     Window w(dm, args...);
     searchYear(w);
     for (auto _ : state) w.exportToExcel();
-    state.counters["rows"] = w.IBQuery1->rowCount();
+    state.counters["rows"] = w.listRows->rowCount();
 }
 
 }  // namespace

@@ -64,48 +64,48 @@ std::vector<Case> cases() {
         {"DocList10000",
          [] {
              auto d = dialog<TparamsDocList>();
-             d->cxCalcEdit1->setValue(1);
-             d->cxCalcEdit2->setValue(10000);
-             d->cxComboBox1->setCurrentIndex(1);
+             d->boxNumberFrom->setValue(1);
+             d->boxNumberTo->setValue(10000);
+             d->boxSite->setCurrentIndex(1);
              return d;
          }},
         {"PurchaseLinesMonth", [] { return dialog<TparamsList>(); }},
         {"MovementYearSite1",
          [] {
              auto d = dialog<TparamsDtKt>();
-             setDates(d->cxDateEdit1, d->cxDateEdit2, g_year);
-             d->cxComboBox1->setCurrentIndex(1);
+             setDates(d->boxDateFrom, d->boxDateTo, g_year);
+             d->boxSite->setCurrentIndex(1);
              return d;
          }},
         {"QuantitiesYear",
          [] {
              auto d = dialog<TparamsDtKtSdo>();
-             setDates(d->cxDateEdit1, d->cxDateEdit2, g_year);
+             setDates(d->boxDateFrom, d->boxDateTo, g_year);
              return d;
          }},
         {"ProtocolSummaryMonth",
          [] {
              auto d = dialog<TparamsProtPok>();
-             setDates(d->cxDateEdit1, d->cxDateEdit2, g_month);
+             setDates(d->boxDateFrom, d->boxDateTo, g_month);
              return d;
          }},
         {"Protocol10Month",
          [] {
              auto d = dialog<TparamsProtPokDDS1>();
-             setDates(d->cxDateEdit1, d->cxDateEdit2, g_month);
+             setDates(d->boxDateFrom, d->boxDateTo, g_month);
              return d;
          }},
         {"VehicleProtocolYear",
          [] {
              auto d = dialog<TparamsProtPokMPS1>();
-             setDates(d->cxDateEdit1, d->cxDateEdit2, g_year);
+             setDates(d->boxDateFrom, d->boxDateTo, g_year);
              return d;
          }},
         {"CashBookMonthSite1",
          [] {
              auto d = dialog<TparamsKK>();
-             setDates(d->cxDateEdit1, d->cxDateEdit2, g_month);
-             d->cxComboBox1->setCurrentIndex(1);
+             setDates(d->boxDateFrom, d->boxDateTo, g_month);
+             d->boxSite->setCurrentIndex(1);
              return d;
          }},
     };
@@ -158,7 +158,7 @@ void registerCase(const Case& c, std::vector<RatioReporter::Pair>& pairs) {
         auto d = c.make();
         d->runQuery();
         int pages = 0;
-        for (auto _ : state) pages = host(*d)->frxReport1.pageCount();
+        for (auto _ : state) pages = host(*d)->engine.pageCount();
         state.counters["pages"] = pages;
     });
     add(base + "/pdf", [c](benchmark::State& state) {
@@ -167,8 +167,8 @@ void registerCase(const Case& c, std::vector<RatioReporter::Pair>& pairs) {
         auto h = host(*d);
         const QString file = QDir(g_pdfDir).filePath(QString::fromStdString(c.name) + ".pdf");
         for (auto _ : state)
-            if (!h->frxReport1.exportPdf(file)) state.SkipWithError("no PDF written");
-        state.counters["pages"] = h->frxReport1.pageCount();
+            if (!h->engine.exportPdf(file)) state.SkipWithError("no PDF written");
+        state.counters["pages"] = h->engine.pageCount();
     });
     pairs.push_back({base + "/query", base + "/bare"});
 }

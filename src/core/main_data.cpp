@@ -11,12 +11,12 @@ MainData::MainData(Tdm& dm_)
       tblMPSDET(dm_),
       tblEEO(dm_),
       tblKK(dm_),
-      IBQuery0(dm_) {
+      nomenclatureTree(dm_) {
     defineDocDataSet(tblDoc);
     defineItemDataSet(tblItem, 0);
     defineMpsDataSet(tblMPS);
     defineMpsDetDataSet(tblMPSDET);
     defineEeoDataSet(tblEEO);
     defineKkDataSet(tblKK);
-    defineNomenclatureDataSet(IBQuery0);
+    defineNomenclatureDataSet(nomenclatureTree);
 }

@@ -14,11 +14,11 @@ public:
     MainData& operator=(const MainData&) = delete;
 
     Tdm& dm;
-    DataSet tblDoc;     // purchases and sales
-    DataSet tblItem;    // the lines pane
-    DataSet tblMPS;     // vehicle certificates
-    DataSet tblMPSDET;  // the dismantling protocol of the current certificate
-    DataSet tblEEO;     // WEEE receptions
-    DataSet tblKK;      // cash orders
-    DataSet IBQuery0;   // the nomenclature tree
+    DataSet tblDoc;            // purchases and sales
+    DataSet tblItem;           // the lines pane
+    DataSet tblMPS;            // vehicle certificates
+    DataSet tblMPSDET;         // the dismantling protocol of the current certificate
+    DataSet tblEEO;            // WEEE receptions
+    DataSet tblKK;             // cash orders
+    DataSet nomenclatureTree;  // the nomenclature tree
 };

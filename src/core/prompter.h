@@ -20,6 +20,22 @@ public:
     virtual void hideWait() = 0;
 };
 
+// A prompter with no screen behind it (the command-line programs): no input
+// box, no folder choice, no beep, no wait window. Messages and questions are
+// the program's own.
+class HeadlessPrompter : public Prompter {
+public:
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void beep() override {}
+    void showWait(const QString&, const QString&) override {}
+    void hideWait() override {}
+};
+
 // The program's prompter, set once at start-up (tests set a scripted one).
 Prompter& prompter();
 void setPrompter(Prompter* p);

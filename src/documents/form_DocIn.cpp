@@ -25,10 +25,10 @@ CounterpartyCaptions purchaseCaptions() {
 TformDocIn::TformDocIn(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     : DocFormBase(dm, tblDoc, 0, purchaseCaptions(), parent) {
     setWindowTitle("Приходен документ");
-    cxDBTextEdit1 = new QLineEdit(this);
-    cxDBTextEdit1->setEnabled(false);
-    binder->bindText(cxDBTextEdit1, "NOTE", 128);
-    qobject_cast<QFormLayout*>(tabs->widget(0)->layout())->addRow("", cxDBTextEdit1);
+    boxNote = new QLineEdit(this);
+    boxNote->setEnabled(false);
+    binder->bindText(boxNote, "NOTE", 128);
+    qobject_cast<QFormLayout*>(tabs->widget(0)->layout())->addRow("", boxNote);
     // The supplier's invoice number is typed, never proposed; the rate follows the rules only.
     cxNINV->button()->setEnabled(false);
     cxNCER->button()->setEnabled(false);

@@ -8,7 +8,7 @@ class TformDocIn : public DocFormBase {
 public:
     TformDocIn(Tdm& dm, DataSet& tblDoc, QWidget* parent = nullptr);
 
-    QLineEdit* cxDBTextEdit1;  // NOTE, shown under the remark
+    QLineEdit* boxNote;  // NOTE, shown under the remark
     ButtonEdit* cxNOFF;
     DateBox* cxDOFF;
     QLineEdit* cxNOTE;

@@ -54,8 +54,8 @@ TformSearch::TformSearch(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     setWindowTitle(QStringLiteral("Търсене по ИН, фирма, ЕГН, собственик"));
     resize(900, 460);
 
-    IBQuery1 = new DataSet(dm_, this);
-    IBQuery1->setSelectSql(QStringLiteral(
+    foundRows = new DataSet(dm_, this);
+    foundRows->setSelectSql(QStringLiteral(
         "SELECT KIND, MAXID, MAXDOCNUM, MAXDOCDATE, CEGN, CNAME, CADR, CFIRMA, CFINZDDS, "
         "CFMOL, CFADR FROM SEARCH(1, 1, 1, 1, :P)"));
 
@@ -70,7 +70,7 @@ TformSearch::TformSearch(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
     cxDocs = new GridView(this);
     cxDocs->setObjectName(QStringLiteral("cxDocs"));
-    cxDocs->setDataSet(IBQuery1, searchColumns());
+    cxDocs->setDataSet(foundRows, searchColumns());
     cxDocs->view()->setSelectionMode(QAbstractItemView::SingleSelection);
 
     btnOK = new QPushButton(QStringLiteral("Избери"), this);
@@ -112,8 +112,8 @@ bool TformSearch::Execute(const QString& text) {
 
     const int row = cxDocs->focusedRow();
     if (row < 0) return false;
-    const QString kind = IBQuery1->valueAt(row, QStringLiteral("KIND")).toString();
-    const qint64 maxId = IBQuery1->valueAt(row, QStringLiteral("MAXID")).toLongLong();
+    const QString kind = foundRows->valueAt(row, QStringLiteral("KIND")).toString();
+    const qint64 maxId = foundRows->valueAt(row, QStringLiteral("MAXID")).toLongLong();
     const std::optional<CounterpartyFound> f = readCounterparty(dm_, kind, maxId);
     if (!f) return false;
     static_cast<CounterpartyFound&>(*this) = *f;
@@ -128,16 +128,16 @@ void TformSearch::btnSearchClick() {
     {
         const WaitCursor wait;
         try {
-            IBQuery1->close();
-            IBQuery1->setParam(QStringLiteral("P"), text);
-            IBQuery1->open();
+            foundRows->close();
+            foundRows->setParam(QStringLiteral("P"), text);
+            foundRows->open();
         } catch (const fb::DbError& e) {
             failed = true;
             prompter().message(e.message());
         }
     }
     if (!isVisible()) return;
-    if (failed || IBQuery1->isEmpty()) {
+    if (failed || foundRows->isEmpty()) {
         boxText->setFocus(Qt::OtherFocusReason);
         boxText->selectAll();
         if (!failed) prompter().beep();

@@ -41,7 +41,7 @@ public:
     GridView* cxDocs;
     QPushButton* btnOK;  // "Избери"
     QPushButton* btnCancel;
-    DataSet* IBQuery1;
+    DataSet* foundRows;
 
 protected:
     // The modal loop; tests drive the shown window instead.

@@ -31,7 +31,7 @@ void print(FILE* to, const QString& text) {
 
 // The person at the terminal: questions read from standard input, progress on
 // one line of standard error when that is a terminal.
-class TerminalPrompter : public Prompter {
+class TerminalPrompter : public HeadlessPrompter {
 public:
     void message(const QString& text) override { print(stdout, text); }
     bool confirm(const QString& text) override {
@@ -45,13 +45,6 @@ public:
         const QString a = QString::fromStdString(answer).trimmed().toLower();
         return a == "д" || a == "да" || a == "y" || a == "yes";
     }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void beep() override {}
     void showWait(const QString& text, const QString&) override { progress(text); }
     void hideWait() override { endProgress(); }
 

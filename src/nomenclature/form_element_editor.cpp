@@ -84,10 +84,10 @@ TformElement::TformElement(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) 
     binder->bindCombo(boxCode1, "CODE1");
     boxText1 = freeTextCombo(this, kTextLength);
     binder->bindCombo(boxText1, "TEXT1");
-    cxButton1 = new QToolButton(this);
-    cxButton1->setText("…");
-    cxButton1->setToolTip("Избор от наредбата");
-    cxButton1->setFocusPolicy(Qt::NoFocus);
+    btnPickCode = new QToolButton(this);
+    btnPickCode->setText("…");
+    btnPickCode->setToolTip("Избор от наредбата");
+    btnPickCode->setFocusPolicy(Qt::NoFocus);
 
     boxCreator = new QLineEdit(this);
     boxCreated = new QLineEdit(this);
@@ -121,7 +121,7 @@ TformElement::TformElement(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) 
     auto* codeLayout = new QVBoxLayout(codeBox);
     auto* codeHeader = new QHBoxLayout;
     codeHeader->addStretch(1);
-    codeHeader->addWidget(cxButton1);
+    codeHeader->addWidget(btnPickCode);
     codeLayout->addLayout(codeHeader);
     auto* codeForm = new QFormLayout;
     codeForm->addRow(" КОД ", boxCode1);
@@ -160,7 +160,7 @@ TformElement::TformElement(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) 
     for (QComboBox* box : {boxGroup, boxCode1, boxText1})
         connect(box, &QComboBox::editTextChanged, this, &TformElement::updateOk);
     connect(boxText, &QLineEdit::textChanged, this, &TformElement::updateOk);
-    connect(cxButton1, &QToolButton::clicked, this, &TformElement::pickWasteCodeClick);
+    connect(btnPickCode, &QToolButton::clicked, this, &TformElement::pickWasteCodeClick);
     connect(btnOK, &QPushButton::clicked, this, &TformElement::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

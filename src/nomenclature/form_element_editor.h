@@ -37,7 +37,7 @@ public:
     QLineEdit* boxText;
     NumberBox *boxP1, *boxP2, *boxP3;
     QComboBox *boxMR, *boxCode1, *boxText1;
-    QToolButton* cxButton1;
+    QToolButton* btnPickCode;
     QLineEdit *boxCreator, *boxCreated, *boxEditor, *boxEdited;
     QPushButton *btnOK, *btnCancel;
 

@@ -39,7 +39,7 @@ bool NomenclatureCommands::deleteBarred() {
 
 void NomenclatureCommands::reopen(qint64 focus) {
     try {
-        IBQuery0_.open();
+        nomenclatureTree_.open();
     } catch (const fb::DbError& e) {
         prompter().message(e.message());
     }
@@ -53,8 +53,8 @@ void NomenclatureCommands::mnuNomAddClick() {
     ReopenAtEnd atEnd{[&] { this->reopen(focus); }};
     qint64 group = id;
     if (!tree_.focusedIsTopLevel()) {
-        if (!IBQuery0_.locate("ID", id)) return;
-        group = IBQuery0_.value("PID").toLongLong();
+        if (!nomenclatureTree_.locate("ID", id)) return;
+        group = nomenclatureTree_.value("PID").toLongLong();
     }
     const qint64 inserted = editor_(0, group);
     if (inserted != 0) focus = inserted;
@@ -64,13 +64,14 @@ void NomenclatureCommands::mnuNomEditClick() {
     const qint64 id = tree_.focusedId();
     if (id == 0) return;
     ReopenAtEnd atEnd{[&] { this->reopen(id); }};
-    if (!IBQuery0_.locate("ID", id)) return;
+    if (!nomenclatureTree_.locate("ID", id)) return;
     if (!tree_.focusedIsTopLevel()) {
-        editor_(id, IBQuery0_.value("PID").toLongLong());
+        editor_(id, nomenclatureTree_.value("PID").toLongLong());
         return;
     }
-    const std::optional<QString> name = prompter().input(
-        "Редактиране на група", "Въведете наименование", IBQuery0_.value("TEXT").toString());
+    const std::optional<QString> name =
+        prompter().input("Редактиране на група", "Въведете наименование",
+                         nomenclatureTree_.value("TEXT").toString());
     if (!name) return;
     try {
         execCommitted(dm_, "UPDATE PL SET TEXT=? WHERE ID=?", {SqlClean(*name), id});
@@ -94,7 +95,7 @@ void NomenclatureCommands::mnuNomDelClick() {
         return;
     }
     focus = tree_.idAbove();  // 0: the first node
-    IBQuery0_.close();
+    nomenclatureTree_.close();
     try {
         execCommitted(dm_, "UPDATE PL SET VOID=1 WHERE ID=?", {id});
     } catch (const fb::DbError& e) {

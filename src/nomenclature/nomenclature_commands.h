@@ -16,8 +16,8 @@ using ArticleEditor = std::function<qint64(qint64 articleId, qint64 groupId)>;
 // each of them, whatever happened.
 class NomenclatureCommands {
 public:
-    NomenclatureCommands(Tdm& dm, DataSet& IBQuery0, TreeList& tree, ArticleEditor editor)
-        : dm_(dm), IBQuery0_(IBQuery0), tree_(tree), editor_(std::move(editor)) {}
+    NomenclatureCommands(Tdm& dm, DataSet& nomenclatureTree, TreeList& tree, ArticleEditor editor)
+        : dm_(dm), nomenclatureTree_(nomenclatureTree), tree_(tree), editor_(std::move(editor)) {}
 
     void mnuNomAddClick();
     void mnuNomEditClick();
@@ -30,7 +30,7 @@ private:
     void reopen(qint64 focus);
 
     Tdm& dm_;
-    DataSet& IBQuery0_;
+    DataSet& nomenclatureTree_;
     TreeList& tree_;
     ArticleEditor editor_;
 };

@@ -6,16 +6,16 @@
 #include "widgets/tree_list.h"
 
 TselNom::TselNom(Tdm& dm, QWidget* parent) : TreePicker(dm, "Избор на артикул", parent) {
-    defineNomenclatureDataSet(*IBQuery0);
+    defineNomenclatureDataSet(*nomenclatureTree);
     QVector<GridColumn> columns = nomenclatureColumns();
     for (GridColumn& c : columns) c.footer = GridColumn::Footer::None;
     cxTreeLeft->setColumns(columns);
-    cxTreeLeft->setDataSet(IBQuery0, "ID", "PID");
+    cxTreeLeft->setDataSet(nomenclatureTree, "ID", "PID");
     start();
 }
 
 void TselNom::prepare() {
-    if (IBQuery0->locate("ID", id)) cxTreeLeft->focusId(id);
+    if (nomenclatureTree->locate("ID", id)) cxTreeLeft->focusId(id);
 }
 
 void TselNom::focusedChanged() {

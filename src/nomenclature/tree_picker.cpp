@@ -13,7 +13,7 @@
 TreePicker::TreePicker(Tdm& dm, const QString& caption, QWidget* parent) : QDialog(parent) {
     setWindowTitle(caption);
     resize(560, 420);
-    IBQuery0 = new DataSet(dm, this);
+    nomenclatureTree = new DataSet(dm, this);
     cxTreeLeft = new TreeList(this);
     btnOK = new QPushButton("OK", this);
     btnOK->setDefault(true);
@@ -47,7 +47,7 @@ TreePicker::~TreePicker() {
 
 void TreePicker::start() {
     try {
-        IBQuery0->open();
+        nomenclatureTree->open();
     } catch (const fb::DbError& e) {
         prompter().message(e.message());
     }

@@ -21,7 +21,7 @@ public:
     void showAsDropDown(const QRect& below);
     ~TreePicker() override;
 
-    DataSet* IBQuery0;
+    DataSet* nomenclatureTree;
     TreeList* cxTreeLeft;
     QPushButton *btnOK, *btnCancel, *btnClear;
 

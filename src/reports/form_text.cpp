@@ -47,8 +47,8 @@ TformText::TformText(Tdm& dm, const ReportSources& sources, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    frxReport1.setMaster(sources.doc);
-    frxReport1.setDetail(sources.items);
+    engine.setMaster(sources.doc);
+    engine.setDetail(sources.items);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -76,7 +76,7 @@ TformText::TformText(Tdm& dm, const ReportSources& sources, QWidget* parent)
     ToolBar1->installEventFilter(this);
     for (QWidget* w : ToolBar1->findChildren<QWidget*>()) w->installEventFilter(this);
 
-    frxPreview1 = new ReportPreview(frxReport1, this);
+    frxPreview1 = new ReportPreview(engine, this);
     for (QWidget* w : frxPreview1->findChildren<QWidget*>()) w->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -109,9 +109,9 @@ QString TformText::CustomTemplateFileName(int k) {
 
 void TformText::LoadTemplate() {
     const QString custom = CustomTemplateFileName(code);
-    frxReport1.loadFromFile(QFileInfo::exists(custom) ? custom : TemplateFileName(code));
+    engine.loadFromFile(QFileInfo::exists(custom) ? custom : TemplateFileName(code));
     for (const auto& [name, key] : kWhoami)
-        frxReport1.setVariable(name, dm_.cfgLoadStr("whoami", key, QString()));
+        engine.setVariable(name, dm_.cfgLoadStr("whoami", key, QString()));
     auto site = [this](const char* column) {
         try {
             return dm_
@@ -124,21 +124,21 @@ void TformText::LoadTemplate() {
     };
     const QString nam = site("NAM");
     const QString adr = site("ADR");
-    frxReport1.setVariable("nam", nam);
-    frxReport1.setVariable("adr", adr);
-    frxReport1.setVariable("sklad", nam + ", " + adr);
+    engine.setVariable("nam", nam);
+    engine.setVariable("adr", adr);
+    engine.setVariable("sklad", nam + ", " + adr);
 }
 
 bool TformText::SaveTemplate() {
     const QString path = CustomTemplateFileName(code);
-    if (QDir().mkpath(QFileInfo(path).absolutePath()) && frxReport1.saveToFile(path)) return true;
+    if (QDir().mkpath(QFileInfo(path).absolutePath()) && engine.saveToFile(path)) return true;
     prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(path));
     return false;
 }
 
 bool TformText::ImportFromFile(int pCode, const QString& pFile) {
     code = pCode;
-    const bool loaded = frxReport1.loadFromFile(pFile);
+    const bool loaded = engine.loadFromFile(pFile);
     return loaded && SaveTemplate();
 }
 
@@ -147,8 +147,8 @@ bool TformText::Execute(int pCode) {
     LoadTemplate();
     const int kind = std::abs(code);
     if (kind >= 90 && kind <= 180) {
-        frxReport1.setMaster(sources_.doc);
-        frxReport1.setDetail(sources_.items);
+        engine.setMaster(sources_.doc);
+        engine.setDetail(sources_.items);
     }
     btnOrig->setVisible(code == 222);
     btnCopy->setVisible(code == 222);
@@ -157,9 +157,9 @@ bool TformText::Execute(int pCode) {
     if (auto it = table.find(kind); it != table.end()) it->second(*this);
     const QString logo = globals().besideProgram(".jpg");
     if (QFileInfo::exists(logo)) {
-        for (const QString& name : frxReport1.pictureNames()) {
+        for (const QString& name : engine.pictureNames()) {
             const QString lower = name.toLower();
-            if (lower == "picture1" || lower == "picture11") frxReport1.loadPicture(name, logo);
+            if (lower == "picture1" || lower == "picture11") engine.loadPicture(name, logo);
         }
     }
     prepareReport(true);
@@ -169,24 +169,24 @@ bool TformText::Execute(int pCode) {
 void TformText::applyDocumentCurrency() {
     // The master's document date decides; a report without one is in today's currency until
     // its kind sets the currency of its period.
-    const DataSet* master = frxReport1.master();
+    const DataSet* master = engine.master();
     QDate date;
     if (master && master->isActive() && master->currentRow() >= 0 && master->hasField("DOCDATE"))
         date = master->value("DOCDATE").toDate();
     const currency::Account& account = currency::account(dm_);
-    frxReport1.setCurrency(account.on(date), account.showsLevaToo(date));
+    engine.setCurrency(account.on(date), account.showsLevaToo(date));
 }
 
 void TformText::prepareReport(bool force) {
     // A long report is not laid out again for the same pages.
     if (!force && preparedMark_ == watermark) return;
-    frxReport1.setWatermark(watermark);
+    engine.setWatermark(watermark);
     if (sources_.params) {
         // A period report may run to hundreds of pages.
         WaitWindow wait("Подготвям справката ...", "Моля изчакайте...");
-        frxReport1.prepare();
+        engine.prepare();
     } else {
-        frxReport1.prepare();
+        engine.prepare();
     }
     preparedMark_ = watermark;
     frxPreview1->updatePreview();
@@ -197,9 +197,9 @@ bool TformText::printReport() {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setPageLayout(Report::pageLayout());
     }
-    printer_->setDocName(frxReport1.reportName());
+    printer_->setDocName(engine.reportName());
     if (!printUi().choosePrinter(*printer_, this)) return false;
-    frxReport1.printAside(printer_.get());
+    engine.printAside(printer_.get());
     return true;
 }
 
@@ -237,10 +237,10 @@ void TformText::btnSizeClick() {
 void TformText::btnPDFClick() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested =
-        QDir(folder).filePath(fileNameFor(frxReport1.reportName()) + QStringLiteral(".pdf"));
+        QDir(folder).filePath(fileNameFor(engine.reportName()) + QStringLiteral(".pdf"));
     const QString file = printUi().chooseSaveFile(this, "PDF", suggested, "PDF (*.pdf)");
     if (!file.isEmpty()) {
-        if (frxReport1.exportPdf(file))
+        if (engine.exportPdf(file))
             printUi().openFile(file);
         else
             prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(file));
@@ -261,7 +261,7 @@ void TformText::f5Released() {
 
 void TformText::designReport() {
     {
-        TreportDesigner designer(frxReport1, this);
+        TreportDesigner designer(engine, this);
         runModal(designer);
         designer.refresh();
     }

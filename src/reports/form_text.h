@@ -38,7 +38,7 @@ public:
     int watermark = 0;     // 0 none, 1 original, 2 copy: only while a marked print is made
     bool printed = false;  // a job went to the printer through "Отпечатай" or F5
 
-    Report frxReport1;
+    Report engine;
     ReportPreview* frxPreview1;
     QToolBar* ToolBar1;
     QAction *btnPrint, *btnOrig, *btnCopy, *btnSize, *btnDoc, *btnXLS, *btnPDF, *btnJpg, *btnExit;

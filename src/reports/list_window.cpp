@@ -51,47 +51,47 @@ TparamsListWindow::TparamsListWindow(Tdm& dm, Definition definition, QWidget* pa
     setWindowTitle(def_.caption);
     setSizeGripEnabled(true);
 
-    IBQuery1 = new DataSet(dm_, this);
+    listRows = new DataSet(dm_, this);
 
-    cxDateEdit1 = new DateBox(this);
-    cxDateEdit1->setObjectName("cxDateEdit1");
-    cxDateEdit2 = new DateBox(this);
-    cxDateEdit2->setObjectName("cxDateEdit2");
-    for (DateBox* box : {cxDateEdit1, cxDateEdit2}) box->setFixedWidth(120);
+    boxDateFrom = new DateBox(this);
+    boxDateFrom->setObjectName("boxDateFrom");
+    boxDateTo = new DateBox(this);
+    boxDateTo->setObjectName("boxDateTo");
+    for (DateBox* box : {boxDateFrom, boxDateTo}) box->setFixedWidth(120);
     const QDate today = QDate::currentDate();
-    cxDateEdit1->setDate(QDate(today.year(), today.month(), 1));
-    cxDateEdit2->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    boxDateFrom->setDate(QDate(today.year(), today.month(), 1));
+    boxDateTo->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
 
-    cxComboBox1 = new QComboBox(this);
-    cxComboBox1->setObjectName("cxComboBox1");
-    cxComboBox1->setMinimumWidth(160);
-    fillSiteFilter(cxComboBox1, dm_);
-    cxComboBox1->setEnabled(!def_.allSitesOnly);
+    boxSite = new QComboBox(this);
+    boxSite->setObjectName("boxSite");
+    boxSite->setMinimumWidth(160);
+    fillSiteFilter(boxSite, dm_);
+    boxSite->setEnabled(!def_.allSitesOnly);
 
     auto* searchLabel = caption(" ТЪРСЕНЕ", this);
-    cxTextEdit1 = new QLineEdit(this);
-    cxTextEdit1->setObjectName("cxTextEdit1");
-    cxTextEdit1->setMaxLength(kSearchLength);
-    cxTextEdit1->setMinimumWidth(160);
+    boxFilter = new QLineEdit(this);
+    boxFilter->setObjectName("boxFilter");
+    boxFilter->setMaxLength(kSearchLength);
+    boxFilter->setMinimumWidth(160);
     const bool search = !def_.searchColumns.isEmpty();
     searchLabel->setVisible(search);
-    cxTextEdit1->setVisible(search);
-    cxTextEdit1->setEnabled(search);
+    boxFilter->setVisible(search);
+    boxFilter->setEnabled(search);
 
     btnOK = new QPushButton("Търси", this);
     btnOK->setObjectName("btnOK");
     btnOK->setDefault(true);
-    cxButton1 = new QPushButton("Excel", this);
-    cxButton1->setObjectName("cxButton1");
-    cxButton1->setAutoDefault(false);
+    btnExcel = new QPushButton("Excel", this);
+    btnExcel->setObjectName("btnExcel");
+    btnExcel->setAutoDefault(false);
     btnCancel = new QPushButton("Затвори", this);
     btnCancel->setObjectName("btnCancel");
     btnCancel->setAutoDefault(false);
 
-    cxGrid1 = new GridView(this);
-    cxGrid1->setObjectName("cxGrid1");
-    cxGrid1->setDataSet(IBQuery1, def_.columns);
-    cxGrid1->setEmptyText(kPrompt);
+    grid = new GridView(this);
+    grid->setObjectName("grid");
+    grid->setDataSet(listRows, def_.columns);
+    grid->setEmptyText(kPrompt);
 
     // The grid's active column filters, above it, with a button that drops them.
     filterBox_ = new QWidget(this);
@@ -107,42 +107,42 @@ TparamsListWindow::TparamsListWindow(Tdm& dm, Definition definition, QWidget* pa
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(caption(" ОТ ДАТА", this));
-    bar->addWidget(cxDateEdit1);
+    bar->addWidget(boxDateFrom);
     bar->addWidget(caption(" ДО ДАТА", this));
-    bar->addWidget(cxDateEdit2);
+    bar->addWidget(boxDateTo);
     bar->addWidget(caption(" СКЛАД", this));
-    bar->addWidget(cxComboBox1);
+    bar->addWidget(boxSite);
     bar->addWidget(searchLabel);
-    bar->addWidget(cxTextEdit1, 1);
+    bar->addWidget(boxFilter, 1);
     if (!search) bar->addStretch(1);
     bar->addWidget(btnOK);
-    bar->addWidget(cxButton1);
+    bar->addWidget(btnExcel);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(filterBox_);
-    layout->addWidget(cxGrid1, 1);
+    layout->addWidget(grid, 1);
     layout->addLayout(bottom);
 
-    connect(cxDateEdit1, &DateBox::edited, this, &TparamsListWindow::filterChanged);
-    connect(cxDateEdit2, &DateBox::edited, this, &TparamsListWindow::filterChanged);
-    connect(cxComboBox1, &QComboBox::currentIndexChanged, this, &TparamsListWindow::filterChanged);
-    connect(cxTextEdit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(boxDateFrom, &DateBox::edited, this, &TparamsListWindow::filterChanged);
+    connect(boxDateTo, &DateBox::edited, this, &TparamsListWindow::filterChanged);
+    connect(boxSite, &QComboBox::currentIndexChanged, this, &TparamsListWindow::filterChanged);
+    connect(boxFilter, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString upper = text.toUpper();
         if (upper != text) {
-            const int pos = cxTextEdit1->cursorPosition();
-            cxTextEdit1->setText(upper);
-            cxTextEdit1->setCursorPosition(pos);
+            const int pos = boxFilter->cursorPosition();
+            boxFilter->setText(upper);
+            boxFilter->setCursorPosition(pos);
         }
         filterChanged();
     });
     connect(btnOK, &QPushButton::clicked, this, &TparamsListWindow::btnOKClick);
-    connect(cxButton1, &QPushButton::clicked, this, &TparamsListWindow::exportToExcel);
+    connect(btnExcel, &QPushButton::clicked, this, &TparamsListWindow::exportToExcel);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxGrid1, &GridView::filterChanged, this, &TparamsListWindow::updateFilterBox);
-    connect(filterClear_, &QToolButton::clicked, cxGrid1, &GridView::clearFilters);
+    connect(grid, &GridView::filterChanged, this, &TparamsListWindow::updateFilterBox);
+    connect(filterClear_, &QToolButton::clicked, grid, &GridView::clearFilters);
 
     // Never narrower than the filter bar needs.
     setMinimumSize(std::max(720, layout->minimumSize().width()), 520);
@@ -153,12 +153,12 @@ TparamsListWindow::TparamsListWindow(Tdm& dm, Definition definition, QWidget* pa
 
 TparamsListWindow::~TparamsListWindow() {
     // The grid goes before the query it shows.
-    delete cxGrid1;
+    delete grid;
 }
 
 QString TparamsListWindow::selectSql() const {
     QString sql = def_.select;
-    if (!cxTextEdit1->text().isEmpty() && !def_.searchColumns.isEmpty()) {
+    if (!boxFilter->text().isEmpty() && !def_.searchColumns.isEmpty()) {
         QStringList any;
         for (const QString& column : def_.searchColumns)
             any << QStringLiteral("(UPPER(%1) LIKE '%' || :PSS || '%')").arg(column);
@@ -169,33 +169,33 @@ QString TparamsListWindow::selectSql() const {
 }
 
 void TparamsListWindow::btnOKClick() {
-    IBQuery1->close();
-    IBQuery1->setSelectSql(selectSql());
-    IBQuery1->setParam("PDATE1", dateParam(cxDateEdit1->date()));
-    IBQuery1->setParam("PDATE2", dateParam(cxDateEdit2->date()));
-    const auto site = short(ComboSelectedID(cxComboBox1));
-    IBQuery1->setParam("PALLSKL", site);
-    IBQuery1->setParam("PSKLID", site);
-    IBQuery1->setParam("PSS", cxTextEdit1->text());
+    listRows->close();
+    listRows->setSelectSql(selectSql());
+    listRows->setParam("PDATE1", dateParam(boxDateFrom->date()));
+    listRows->setParam("PDATE2", dateParam(boxDateTo->date()));
+    const auto site = short(ComboSelectedID(boxSite));
+    listRows->setParam("PALLSKL", site);
+    listRows->setParam("PSKLID", site);
+    listRows->setParam("PSS", boxFilter->text());
     QString error;
     try {
         const WaitCursor busy;
-        IBQuery1->open();
+        listRows->open();
     } catch (const fb::DbError& e) {
-        IBQuery1->close();
+        listRows->close();
         error = e.message();
     }
     if (!error.isEmpty()) prompter().message(error);
 }
 
 void TparamsListWindow::filterChanged() {
-    IBQuery1->close();
+    listRows->close();
 }
 
 void TparamsListWindow::updateFilterBox() {
     QStringList parts;
-    for (const GridColumn& c : cxGrid1->model()->columns()) {
-        const QString value = cxGrid1->filterValue(c.field);
+    for (const GridColumn& c : grid->model()->columns()) {
+        const QString value = grid->filterValue(c.field);
         if (!value.isEmpty()) parts << QStringLiteral("%1 = %2").arg(c.caption, value);
     }
     filterText_->setText(parts.join(" и "));
@@ -203,7 +203,7 @@ void TparamsListWindow::updateFilterBox() {
 }
 
 QString TparamsListWindow::workbookName() const {
-    return workbookPath(def_.caption, cxDateEdit1->date(), cxDateEdit2->date());
+    return workbookPath(def_.caption, boxDateFrom->date(), boxDateTo->date());
 }
 
 void TparamsListWindow::writeWorkbook(const QString& path, const SheetTable& table) {
@@ -214,11 +214,11 @@ void TparamsListWindow::exportToExcel() {
     QString path, error;
     try {
         std::optional<WaitWindow> wait;
-        if (IBQuery1->rowCount() >= kWaitRows)
+        if (listRows->rowCount() >= kWaitRows)
             wait.emplace("Създавам таблицата за Excel ...", "Моля изчакайте...");
         const WaitCursor busy;
         path = workbookName();
-        writeWorkbook(path, tableFromGrid(*cxGrid1));
+        writeWorkbook(path, tableFromGrid(*grid));
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
     }

@@ -49,12 +49,12 @@ public:
     // The select statement the filter's values run.
     QString selectSql() const;
 
-    DateBox *cxDateEdit1, *cxDateEdit2;
-    QComboBox* cxComboBox1;
-    QLineEdit* cxTextEdit1;
-    QPushButton *btnOK, *cxButton1, *btnCancel;
-    GridView* cxGrid1;
-    DataSet* IBQuery1;
+    DateBox *boxDateFrom, *boxDateTo;
+    QComboBox* boxSite;
+    QLineEdit* boxFilter;
+    QPushButton *btnOK, *btnExcel, *btnCancel;
+    GridView* grid;
+    DataSet* listRows;
 
 protected:
     Tdm& dm() const { return dm_; }

@@ -71,9 +71,9 @@ QVariant dateOrNull(const QDate& d) {
 TparamsKK::TparamsKK(Tdm& dm, const ReportContext& context, QWidget* parent)
     : TparamsReport(dm, context, "Касова книга", 55, true, parent),
       balance_(std::make_unique<CashBalance>()) {
-    cxDateEdit1 = addDate("ОТ ДАТА", QDate::currentDate());
-    cxDateEdit2 = addDate("ДО ДАТА", QDate::currentDate());
-    cxComboBox1 = addSite();
+    boxDateFrom = addDate("ОТ ДАТА", QDate::currentDate());
+    boxDateTo = addDate("ДО ДАТА", QDate::currentDate());
+    boxSite = addSite();
     cxNOTE = new QComboBox(this);
     cxNOTE->setEditable(true);
     cxNOTE->setMaxVisibleItems(25);
@@ -100,7 +100,7 @@ TparamsKK::TparamsKK(Tdm& dm, const ReportContext& context, QWidget* parent)
         (*button)->setAutoDefault(false);
         const QuickPeriod which = entry.second;
         connect(*button, &QPushButton::clicked, this,
-                [this, which] { setPeriod(cxDateEdit1, cxDateEdit2, which); });
+                [this, which] { setPeriod(boxDateFrom, boxDateTo, which); });
         periods->addWidget(*button, i % 2, i / 2);
         ++i;
     }
@@ -110,14 +110,15 @@ TparamsKK::TparamsKK(Tdm& dm, const ReportContext& context, QWidget* parent)
     btnOK->setAutoDefault(false);
 
     CashBalance* b = balance_.get();
-    IBQuery1.addCalcField("SALDO0", [b](const DataSet::Record& row) -> QVariant {
+    reportRows.addCalcField("SALDO0", [b](const DataSet::Record& row) -> QVariant {
         b->step(row);
         return b->before;
     });
-    IBQuery1.addCalcField("SALDO", [b](const DataSet::Record&) -> QVariant { return b->balance; });
-    IBQuery1.addCalcField("SALDOLV", [b](const DataSet::Record&) { return b->converted; });
-    IBQuery1.addCalcField("VAL",
-                          [b](const DataSet::Record&) -> QVariant { return b->current.sign(); });
+    reportRows.addCalcField("SALDO",
+                            [b](const DataSet::Record&) -> QVariant { return b->balance; });
+    reportRows.addCalcField("SALDOLV", [b](const DataSet::Record&) { return b->converted; });
+    reportRows.addCalcField("VAL",
+                            [b](const DataSet::Record&) -> QVariant { return b->current.sign(); });
 }
 
 TparamsKK::~TparamsKK() = default;
@@ -136,13 +137,13 @@ double TparamsKK::openingBalance() const {
 }
 
 double TparamsKK::closingBalance() const {
-    return balance_->closing(cxDateEdit2->date());
+    return balance_->closing(boxDateTo->date());
 }
 
 void TparamsKK::openQuery() {
     const currency::Account& account = currency::account(dm_);
-    const qint64 site = ComboSelectedID(cxComboBox1);
-    const QDate from = cxDateEdit1->date();
+    const qint64 site = ComboSelectedID(boxSite);
+    const QDate from = boxDateFrom->date();
     auto saldo = [&](const QDate& day) {
         return dm_
             .GetQueryResult("SELECT SUMM FROM CALC_SALDO(?, ?, ?)", false,
@@ -166,30 +167,30 @@ void TparamsKK::openQuery() {
         opening = 0;
     }
     balance_->start(account, currency::roundToCent(opening), account.on(from));
-    money_ = PeriodMoney(account, from, cxDateEdit2->date());
+    money_ = PeriodMoney(account, from, boxDateTo->date());
 
-    IBQuery1.setSelectSql(
+    reportRows.setSelectSql(
         "SELECT * FROM KASA(:PDATE1, :PDATE2, :PSKLID, :PFILTER) WHERE PAYWAY = 'В БРОЙ' "
         "ORDER BY DOCDATE, POZ, ID");
-    IBQuery1.setParam("PDATE1", dateOrNull(from));
-    IBQuery1.setParam("PDATE2", dateOrNull(cxDateEdit2->date()));
-    IBQuery1.setParam("PSKLID", site);
-    IBQuery1.setParam("PFILTER", noteFilter());
-    IBQuery1.open();
+    reportRows.setParam("PDATE1", dateOrNull(from));
+    reportRows.setParam("PDATE2", dateOrNull(boxDateTo->date()));
+    reportRows.setParam("PSKLID", site);
+    reportRows.setParam("PFILTER", noteFilter());
+    reportRows.open();
 }
 
 void TparamsKK::fillReport(Report& report) {
     QString title = QStringLiteral("Касова книга от %1 до %2 %3 %4")
-                        .arg(dateText(cxDateEdit1), dateText(cxDateEdit2),
-                             cxComboBox1->currentText(), cxNOTE->currentText());
+                        .arg(dateText(boxDateFrom), dateText(boxDateTo), boxSite->currentText(),
+                             cxNOTE->currentText());
     for (QChar c : {'<', '>', '(', ')', '[', ']'}) title.replace(c, ' ');
     report.setVariable("title", title);
     report.setVariable("saldo", formatNumber(openingBalance(), "0.00"));
     report.setVariable("saldo_valuta", balance_->openingCurrency.sign());
     report.setVariable("saldo_end", formatNumber(closingBalance(), "0.00"));
-    report.setVariable("date1", dateText(cxDateEdit1));
-    report.setVariable("date2", dateText(cxDateEdit2));
-    report.setVariable("skl", cxComboBox1->currentText());
+    report.setVariable("date1", dateText(boxDateFrom));
+    report.setVariable("date2", dateText(boxDateTo));
+    report.setVariable("skl", boxSite->currentText());
     report.setVariable("note", noteText());
     money_.apply(report);
     report.setVariable(

@@ -18,8 +18,8 @@ public:
     ~TparamsKK() override;
     void fillReport(Report& report) override;
 
-    DateBox *cxDateEdit1, *cxDateEdit2;
-    QComboBox* cxComboBox1;
+    DateBox *boxDateFrom, *boxDateTo;
+    QComboBox* boxSite;
     QComboBox* cxNOTE;  // "ФИЛТЪР"
     QPushButton *btnToday, *btnYesterday, *btnThisWeek, *btnLastWeek, *btnThisMonth, *btnLastMonth,
         *btnThisYear, *btnLastYear;

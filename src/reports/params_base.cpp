@@ -20,7 +20,7 @@ const QString kCalculating = QStringLiteral("Смятам, изчислявам,
 TparamsReport::TparamsReport(Tdm& dm, const ReportContext& context, const QString& caption,
                              int kind, bool closesAfterReport, QWidget* parent)
     : QDialog(parent),
-      IBQuery1(dm),
+      reportRows(dm),
       dm_(dm),
       context_(context),
       kind_(kind),
@@ -54,7 +54,7 @@ QString TparamsReport::waitMessage() const {
 
 void TparamsReport::runQuery() {
     WaitWindow wait(waitMessage(), kWaitCaption);
-    IBQuery1.close();
+    reportRows.close();
     openQuery();
 }
 

@@ -24,14 +24,14 @@ struct ReportContext {
 };
 
 // A dialog of "Справки" that prints through the report host: a few fields,
-// "ОК" opens its query (IBQuery1) and runs its report kind, "Отказ" closes.
+// "ОК" opens its query (reportRows) and runs its report kind, "Отказ" closes.
 // Some dialogs close after the report, the others stay for another run.
 class TparamsReport : public QDialog, public ReportParams {
     Q_OBJECT
 public:
     ~TparamsReport() override;
 
-    DataSet IBQuery1;
+    DataSet reportRows;
     QPushButton *btnOK, *btnCancel;
 
     // Opens the query under the wait window and shows the report; a database
@@ -40,7 +40,7 @@ public:
     // Opens the query under the wait window; database errors reach the caller.
     void runQuery();
     int kind() const { return kind_; }
-    DataSet& query() override { return IBQuery1; }
+    DataSet& query() override { return reportRows; }
 
     // The date as the dialogs show and pass it: "dd.mm.yyyy", empty when none.
     static QString dateText(const DateBox* box);
@@ -48,7 +48,7 @@ public:
 protected:
     TparamsReport(Tdm& dm, const ReportContext& context, const QString& caption, int kind,
                   bool closesAfterReport, QWidget* parent);
-    // Opens IBQuery1 with the dialog's values (the wait window is up).
+    // Opens reportRows with the dialog's values (the wait window is up).
     virtual void openQuery() = 0;
     // The message of the wait window while the query runs.
     virtual QString waitMessage() const;

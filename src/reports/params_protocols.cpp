@@ -71,11 +71,11 @@ TparamsProtocol::Queries vehicleQueries(const QString& tax, double taxRate) {
 TparamsProtocol::TparamsProtocol(Tdm& dm, const ReportContext& context, const QString& caption,
                                  int kind, bool numbered, QWidget* parent)
     : TparamsReport(dm, context, caption, kind, true, parent), tblDocs(dm) {
-    cxDateEdit1 = addDate("ОТ ДАТА", QDate::currentDate());
-    cxDateEdit2 = addDate("ДО ДАТА", QDate::currentDate());
-    if (numbered) cxTextEdit1 = addText("НОМЕР", "0");
+    boxDateFrom = addDate("ОТ ДАТА", QDate::currentDate());
+    boxDateTo = addDate("ДО ДАТА", QDate::currentDate());
+    if (numbered) boxNumber = addText("НОМЕР", "0");
     // Each document's tax is rounded to the cent on its own.
-    for (DataSet* ds : {&IBQuery1, &tblDocs}) {
+    for (DataSet* ds : {&reportRows, &tblDocs}) {
         ds->addCalcField("VAL", [this](const DataSet::Record& row) -> QVariant {
             const currency::Account& account = currency::account(dm_);
             if (!row["DOCDATE"].isNull()) return account.on(row["DOCDATE"].toDate()).sign();
@@ -100,30 +100,30 @@ TparamsProtocol::TparamsProtocol(Tdm& dm, const ReportContext& context, const QS
 TparamsProtocol::~TparamsProtocol() = default;
 
 DataSet& TparamsProtocol::registerRows() {
-    return tblDocs.isActive() ? tblDocs : IBQuery1;
+    return tblDocs.isActive() ? tblDocs : reportRows;
 }
 
 void TparamsProtocol::openQuery() {
     const Queries q = queries();
     taxRate_ = q.taxRate;
     const currency::Account& account = currency::account(dm_);
-    money_ = PeriodMoney(account, cxDateEdit1->date(), cxDateEdit2->date());
+    money_ = PeriodMoney(account, boxDateFrom->date(), boxDateTo->date());
     const QVariant euro = account.euroFrom().isValid() ? QVariant(account.euroFrom())
                                                        : QVariant(QMetaType(QMetaType::QDate));
     auto open = [&](DataSet& ds, const QString& sql) {
         ds.close();
         if (sql.isEmpty()) return;
         ds.setSelectSql(sql);
-        ds.setParam("P1", cxDateEdit1->date());
-        ds.setParam("P2", cxDateEdit2->date());
+        ds.setParam("P1", boxDateFrom->date());
+        ds.setParam("P2", boxDateTo->date());
         ds.setParam("PEURO", euro);
         ds.open();
     };
-    open(IBQuery1, q.rows);
+    open(reportRows, q.rows);
     open(tblDocs, q.docs);
     fb::Statement annulled(dm_.tr(), q.annulled);
-    annulled.bind("P1", cxDateEdit1->date());
-    annulled.bind("P2", cxDateEdit2->date());
+    annulled.bind("P1", boxDateFrom->date());
+    annulled.bind("P2", boxDateTo->date());
     annulled.open();
     QStringList numbers;
     while (annulled.fetch()) numbers << annulled.value(0).toString();
@@ -131,9 +131,9 @@ void TparamsProtocol::openQuery() {
 }
 
 void TparamsProtocol::fillReport(Report& report) {
-    report.setVariable("date1", dateText(cxDateEdit1));
-    report.setVariable("date2", dateText(cxDateEdit2));
-    if (cxTextEdit1) report.setVariable("num", cxTextEdit1->text());
+    report.setVariable("date1", dateText(boxDateFrom));
+    report.setVariable("date2", dateText(boxDateTo));
+    if (boxNumber) report.setVariable("num", boxNumber->text());
     report.setVariable("annulled", annulled_);
     money_.apply(report);
     report.setDataSet("frxDocs", &registerRows());

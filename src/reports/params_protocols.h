@@ -2,7 +2,7 @@
 
 #include "reports/params_base.h"
 
-// A purchase protocol of a period. IBQuery1 holds its rows; the register
+// A purchase protocol of a period. reportRows holds its rows; the register
 // holds the documents it counts, one row each with the seller, the base,
 // the tax and the amount, converted once per document into the period's
 // currency for the totals. Annulled documents count in no protocol, as in the
@@ -13,12 +13,12 @@ public:
     ~TparamsProtocol() override;
     void fillReport(Report& report) override;
 
-    DateBox *cxDateEdit1, *cxDateEdit2;
-    QLineEdit* cxTextEdit1 = nullptr;  // "НОМЕР": the protocol's number, where printed
-    DataSet tblDocs;                   // the register, where the rows are not one per document
+    DateBox *boxDateFrom, *boxDateTo;
+    QLineEdit* boxNumber = nullptr;  // "НОМЕР": the protocol's number, where printed
+    DataSet tblDocs;                 // the register, where the rows are not one per document
 
     struct Queries {
-        QString rows;      // IBQuery1; :P1, :P2 the period, :PEURO the euro's first day
+        QString rows;      // reportRows; :P1, :P2 the period, :PEURO the euro's first day
         QString docs;      // the register with BASE, or empty when the rows are the register
         QString annulled;  // the numbers of the annulled documents of the period
         double taxRate;    // percent of BASE; 0 takes the row's own TAX

@@ -54,54 +54,54 @@ qint64 number(const NumberBox* box) {
 
 TparamsDocList::TparamsDocList(Tdm& dm, const ReportContext& context, QWidget* parent)
     : TparamsReport(dm, context, "Опис на документи по номер", 10, false, parent) {
-    cxCalcEdit1 = addNumber("ОТ НОМЕР");
-    cxCalcEdit2 = addNumber("ДО НОМЕР");
-    cxComboBox1 = addSite();
-    money_.addRowCurrency(IBQuery1, "DOCDATE");
+    boxNumberFrom = addNumber("ОТ НОМЕР");
+    boxNumberTo = addNumber("ДО НОМЕР");
+    boxSite = addSite();
+    money_.addRowCurrency(reportRows, "DOCDATE");
 }
 
 void TparamsDocList::openQuery() {
     // An annulled document keeps its place in the list, with no amount.
-    IBQuery1.setSelectSql(
+    reportRows.setSelectSql(
         "SELECT D.ID, D.DOCNUM, D.DOCDATE, D.DOCTEXT, D.NINV, D.DINV, D.CNAME, D.CEGN, "
         "D.CINZDDS, D.CFIRMA, D.CISFIRMA, D.ANUL, D.SKLID, "
         "IIF(D.ANUL = 1, 0, (SELECT COALESCE(SUM(I.PRC * I.QTY), 0) FROM ITEM I "
         "WHERE I.DOCID = D.ID AND I.VOID = 0)) AS TOTAL "
         "FROM DOC D WHERE D.DOCTYPE = 0 AND D.DOCVOID = 0 AND D.DOCNUM BETWEEN :P1 AND :P2 "
         "AND (:PSKLID = 0 OR D.SKLID = :PSKLID) ORDER BY D.DOCDATE, D.DOCNUM");
-    IBQuery1.setParam("P1", number(cxCalcEdit1));
-    IBQuery1.setParam("P2", number(cxCalcEdit2));
-    IBQuery1.setParam("PSKLID", ComboSelectedID(cxComboBox1));
-    const Period dates = documentDates(dm_, 0, number(cxCalcEdit1), number(cxCalcEdit2),
-                                       ComboSelectedID(cxComboBox1));
+    reportRows.setParam("P1", number(boxNumberFrom));
+    reportRows.setParam("P2", number(boxNumberTo));
+    reportRows.setParam("PSKLID", ComboSelectedID(boxSite));
+    const Period dates =
+        documentDates(dm_, 0, number(boxNumberFrom), number(boxNumberTo), ComboSelectedID(boxSite));
     money_ = PeriodMoney(currency::account(dm_), dates.first, dates.second);
-    IBQuery1.open();
+    reportRows.open();
 }
 
 void TparamsDocList::fillReport(Report& report) {
-    const QString n1 = numberText(cxCalcEdit1), n2 = numberText(cxCalcEdit2);
+    const QString n1 = numberText(boxNumberFrom), n2 = numberText(boxNumberTo);
     report.setVariable("num1", n1);
     report.setVariable("num2", n2);
-    report.setVariable("skl", cxComboBox1->currentText());
+    report.setVariable("skl", boxSite->currentText());
     report.setReportName(QStringLiteral("Списък документи за приход от %1 до %2 склад %3")
-                             .arg(n1, n2, cxComboBox1->currentText()));
+                             .arg(n1, n2, boxSite->currentText()));
     money_.apply(report);
     report.setVariable("total",
-                       formatNumber(money_.total(IBQuery1, "ID", "DOCDATE", "TOTAL"), "0.00"));
+                       formatNumber(money_.total(reportRows, "ID", "DOCDATE", "TOTAL"), "0.00"));
 }
 
 // --- B: purchase lines by date --------------------------------------------
 
 TparamsList::TparamsList(Tdm& dm, const ReportContext& context, QWidget* parent)
     : TparamsReport(dm, context, "Списък документи", 11, false, parent) {
-    cxDateEdit1 = addDate("ОТ ДАТА", context.listPeriod.first);
-    cxDateEdit2 = addDate("ДО ДАТА", context.listPeriod.second);
-    cxTextEdit1 = addText("ИМЕ, ЕГН", QString());
-    cxTextEdit2 = addText("АРТИКУЛ", QString());
+    boxDateFrom = addDate("ОТ ДАТА", context.listPeriod.first);
+    boxDateTo = addDate("ДО ДАТА", context.listPeriod.second);
+    boxPerson = addText("ИМЕ, ЕГН", QString());
+    boxArticle = addText("АРТИКУЛ", QString());
     // One filter at a time: typing in one empties the other.
-    connect(cxTextEdit1, &QLineEdit::textEdited, cxTextEdit2, &QLineEdit::clear);
-    connect(cxTextEdit2, &QLineEdit::textEdited, cxTextEdit1, &QLineEdit::clear);
-    money_.addRowCurrency(IBQuery1, "DOCDATE");
+    connect(boxPerson, &QLineEdit::textEdited, boxArticle, &QLineEdit::clear);
+    connect(boxArticle, &QLineEdit::textEdited, boxPerson, &QLineEdit::clear);
+    money_.addRowCurrency(reportRows, "DOCDATE");
 }
 
 void TparamsList::openQuery() {
@@ -113,34 +113,34 @@ void TparamsList::openQuery() {
         "LEFT JOIN PL ON PL.ID = ITEM.PLID WHERE (ITEM.VOID = 0) AND (DOC.DOCVOID = 0) "
         "AND (DOC.DOCTYPE = 0) AND ((DOC.ANUL = 0) OR (DOC.ANUL IS NULL)) "
         "AND (DOC.DOCDATE BETWEEN :P1 AND :P2)";
-    const QString name = cxTextEdit1->text().trimmed(), article = cxTextEdit2->text().trimmed();
+    const QString name = boxPerson->text().trimmed(), article = boxArticle->text().trimmed();
     if (!name.isEmpty()) {
         sql += " AND ((UPPER(DOC.CNAME) LIKE :PTEXT) OR (DOC.CEGN LIKE :PTEXT))";
-        IBQuery1.setParam("PTEXT", "%" + name.toUpper() + "%");
+        reportRows.setParam("PTEXT", "%" + name.toUpper() + "%");
     } else if (!article.isEmpty()) {
         sql += " AND (UPPER(ITEM.ALT) LIKE :PTEXT)";
-        IBQuery1.setParam("PTEXT", "%" + article.toUpper() + "%");
+        reportRows.setParam("PTEXT", "%" + article.toUpper() + "%");
     }
     sql += " ORDER BY DOC.DOCDATE, DOC.DOCNUM, DOC.ID, ITEM.ID";
-    IBQuery1.setSelectSql(sql);
-    IBQuery1.setParam("P1", dateParam(cxDateEdit1));
-    IBQuery1.setParam("P2", dateParam(cxDateEdit2));
-    money_ = PeriodMoney(currency::account(dm_), cxDateEdit1->date(), cxDateEdit2->date());
-    IBQuery1.open();
+    reportRows.setSelectSql(sql);
+    reportRows.setParam("P1", dateParam(boxDateFrom));
+    reportRows.setParam("P2", dateParam(boxDateTo));
+    money_ = PeriodMoney(currency::account(dm_), boxDateFrom->date(), boxDateTo->date());
+    reportRows.open();
 }
 
 void TparamsList::fillReport(Report& report) {
-    const QString d1 = dateText(cxDateEdit1), d2 = dateText(cxDateEdit2);
+    const QString d1 = dateText(boxDateFrom), d2 = dateText(boxDateTo);
     report.setVariable("date1", d1);
     report.setVariable("date2", d2);
-    report.setVariable("name", cxTextEdit1->text().trimmed());
-    report.setVariable("article", cxTextEdit2->text().trimmed());
+    report.setVariable("name", boxPerson->text().trimmed());
+    report.setVariable("article", boxArticle->text().trimmed());
     report.setReportName(QStringLiteral("списък документи и артикули за приход от %1 до %2 %3 %4")
-                             .arg(d1, d2, cxTextEdit1->text(), cxTextEdit2->text())
+                             .arg(d1, d2, boxPerson->text(), boxArticle->text())
                              .simplified());
     money_.apply(report);
     report.setVariable("total",
-                       formatNumber(money_.total(IBQuery1, "ID", "DOCDATE", "TOT"), "0.00"));
+                       formatNumber(money_.total(reportRows, "ID", "DOCDATE", "TOT"), "0.00"));
 }
 
 // --- C: article movement ---------------------------------------------------
@@ -168,33 +168,33 @@ struct MovementValues {
 
 TparamsDtKt::TparamsDtKt(Tdm& dm, const ReportContext& context, QWidget* parent)
     : TparamsReport(dm, context, "Движение по артикули", 12, false, parent) {
-    cxDateEdit1 = addDate("ОТ ДАТА", context.listPeriod.first);
-    cxDateEdit2 = addDate("ДО ДАТА", context.listPeriod.second);
-    cxCalcEdit1 = addNumber("ОТ НОМЕР");
-    cxCalcEdit2 = addNumber("ДО НОМЕР");
-    cxComboBox1 = addSite();
+    boxDateFrom = addDate("ОТ ДАТА", context.listPeriod.first);
+    boxDateTo = addDate("ДО ДАТА", context.listPeriod.second);
+    boxNumberFrom = addNumber("ОТ НОМЕР");
+    boxNumberTo = addNumber("ДО НОМЕР");
+    boxSite = addSite();
     // The two ranges exclude each other.
-    for (DateBox* d : {cxDateEdit1, cxDateEdit2})
+    for (DateBox* d : {boxDateFrom, boxDateTo})
         connect(d, &DateBox::edited, this, [this] {
-            cxCalcEdit1->setValue(0);
-            cxCalcEdit2->setValue(0);
+            boxNumberFrom->setValue(0);
+            boxNumberTo->setValue(0);
         });
-    for (NumberBox* n : {cxCalcEdit1, cxCalcEdit2})
+    for (NumberBox* n : {boxNumberFrom, boxNumberTo})
         connect(n, &NumberBox::edited, this, [this] {
-            cxDateEdit1->clear();
-            cxDateEdit2->clear();
+            boxDateFrom->clear();
+            boxDateTo->clear();
         });
     values_ = std::make_unique<MovementValues>();
     const MovementValues* v = values_.get();
-    IBQuery1.addCalcField("PRC_P", [v](const DataSet::Record& r) { return v->price(r); });
-    IBQuery1.addCalcField("NS_P", [v](const DataSet::Record& r) {
+    reportRows.addCalcField("PRC_P", [v](const DataSet::Record& r) { return v->price(r); });
+    reportRows.addCalcField("NS_P", [v](const DataSet::Record& r) {
         return currency::roundToCent(r["NSQTY"].toDouble() * v->price(r));
     });
-    IBQuery1.addCalcField("DT_P",
-                          [v](const DataSet::Record& r) { return v->movement(r, "DTPRC", true); });
-    IBQuery1.addCalcField("KT_P",
-                          [v](const DataSet::Record& r) { return v->movement(r, "KTPRC", false); });
-    IBQuery1.addCalcField("KS_P", [v](const DataSet::Record& r) {
+    reportRows.addCalcField(
+        "DT_P", [v](const DataSet::Record& r) { return v->movement(r, "DTPRC", true); });
+    reportRows.addCalcField(
+        "KT_P", [v](const DataSet::Record& r) { return v->movement(r, "KTPRC", false); });
+    reportRows.addCalcField("KS_P", [v](const DataSet::Record& r) {
         return currency::roundToCent(r["KSQTY"].toDouble() * v->price(r));
     });
 }
@@ -202,11 +202,11 @@ TparamsDtKt::TparamsDtKt(Tdm& dm, const ReportContext& context, QWidget* parent)
 TparamsDtKt::~TparamsDtKt() = default;
 
 bool TparamsDtKt::byNumbers() const {
-    return number(cxCalcEdit1) != 0 && number(cxCalcEdit2) != 0;
+    return number(boxNumberFrom) != 0 && number(boxNumberTo) != 0;
 }
 
 bool TparamsDtKt::byDates() const {
-    return cxDateEdit1->date().isValid() && cxDateEdit2->date().isValid();
+    return boxDateFrom->date().isValid() && boxDateTo->date().isValid();
 }
 
 QString TparamsDtKt::waitMessage() const {
@@ -215,27 +215,27 @@ QString TparamsDtKt::waitMessage() const {
 }
 
 void TparamsDtKt::openQuery() {
-    const qint64 site = ComboSelectedID(cxComboBox1);
+    const qint64 site = ComboSelectedID(boxSite);
     const bool dates = byDates();
     Period period;
     if (dates) {
-        IBQuery1.setSelectSql(
+        reportRows.setSelectSql(
             "SELECT * FROM NAL (:PDATE1,:PDATE2,:PSKLID) WHERE (DTQTY <> 0) OR (KTQTY <> 0) "
             "ORDER BY NOMNAME");
-        IBQuery1.setParam("PDATE1", cxDateEdit1->date());
-        IBQuery1.setParam("PDATE2", cxDateEdit2->date());
-        period = {cxDateEdit1->date(), cxDateEdit2->date()};
+        reportRows.setParam("PDATE1", boxDateFrom->date());
+        reportRows.setParam("PDATE2", boxDateTo->date());
+        period = {boxDateFrom->date(), boxDateTo->date()};
     } else if (byNumbers()) {
-        IBQuery1.setSelectSql(
+        reportRows.setSelectSql(
             "SELECT * FROM NAL1 (:PNUM1,:PNUM2,:PSKLID) WHERE (DTQTY <> 0) OR (KTQTY <> 0) "
             "ORDER BY NOMNAME");
-        IBQuery1.setParam("PNUM1", number(cxCalcEdit1));
-        IBQuery1.setParam("PNUM2", number(cxCalcEdit2));
-        period = documentDates(dm_, -1, number(cxCalcEdit1), number(cxCalcEdit2), site);
+        reportRows.setParam("PNUM1", number(boxNumberFrom));
+        reportRows.setParam("PNUM2", number(boxNumberTo));
+        period = documentDates(dm_, -1, number(boxNumberFrom), number(boxNumberTo), site);
     } else {
         return;  // no range: the report shows no rows
     }
-    IBQuery1.setParam("PSKLID", site);
+    reportRows.setParam("PSKLID", site);
     const currency::Account& account = currency::account(dm_);
     money_ = PeriodMoney(account, period.first, period.second);
     *values_ = MovementValues{money_, money_.currency().isEuro(), {}};
@@ -253,17 +253,17 @@ void TparamsDtKt::openQuery() {
         q.bind("PEURO", account.euroFrom());
         q.bind("PSKLID", site);
         if (dates) {
-            q.bind("P1", cxDateEdit1->date());
+            q.bind("P1", boxDateFrom->date());
         } else {
-            q.bind("P1", number(cxCalcEdit1));
-            q.bind("P2", number(cxCalcEdit2));
+            q.bind("P1", number(boxNumberFrom));
+            q.bind("P2", number(boxNumberTo));
         }
         q.open();
         while (q.fetch())
             values_->levaPart.insert(q.value(0).toLongLong(),
                                      {q.value(1).toDouble(), q.value(2).toDouble()});
     }
-    IBQuery1.open();
+    reportRows.open();
 }
 
 void TparamsDtKt::fillReport(Report& report) {
@@ -271,13 +271,13 @@ void TparamsDtKt::fillReport(Report& report) {
     auto joined = [](const DateBox* d, const NumberBox* n) {
         return dateText(d) + (number(n) != 0 ? numberText(n) : QString());
     };
-    const QString d1 = joined(cxDateEdit1, cxCalcEdit1), d2 = joined(cxDateEdit2, cxCalcEdit2);
+    const QString d1 = joined(boxDateFrom, boxNumberFrom), d2 = joined(boxDateTo, boxNumberTo);
     report.setVariable("date1", d1);
     report.setVariable("date2", d2);
-    report.setVariable("skl", cxComboBox1->currentText());
+    report.setVariable("skl", boxSite->currentText());
     report.setVariable("by_numbers", !byDates() && byNumbers() ? "1" : "");
     report.setReportName(QStringLiteral("Движение по артикули от %1 до %2 склад %3")
-                             .arg(d1, d2, cxComboBox1->currentText()));
+                             .arg(d1, d2, boxSite->currentText()));
     money_.apply(report, QStringLiteral("артикул"));
 }
 
@@ -285,12 +285,12 @@ void TparamsDtKt::fillReport(Report& report) {
 
 TparamsDtKtSdo::TparamsDtKtSdo(Tdm& dm, const ReportContext& context, QWidget* parent)
     : TparamsReport(dm, context, "Наличности /количества/", 13, false, parent) {
-    cxDateEdit1 = new DateBox(this);
-    cxDateEdit2 = new DateBox(this);
-    lblDate1 = addRow("ОТ ДАТА", cxDateEdit1);
-    lblDate2 = addRow("ДО ДАТА", cxDateEdit2);
-    setPeriod(cxDateEdit1, cxDateEdit2, QuickPeriod::Today);
-    cxComboBox1 = addSite();
+    boxDateFrom = new DateBox(this);
+    boxDateTo = new DateBox(this);
+    lblDate1 = addRow("ОТ ДАТА", boxDateFrom);
+    lblDate2 = addRow("ДО ДАТА", boxDateTo);
+    setPeriod(boxDateFrom, boxDateTo, QuickPeriod::Today);
+    boxSite = addSite();
     for (QLabel* label : {lblDate1, lblDate2}) {
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip("Готови периоди");
@@ -310,7 +310,7 @@ TparamsDtKtSdo::TparamsDtKtSdo(Tdm& dm, const ReportContext& context, QWidget* p
     };
     for (const auto& [which, caption] : entries)
         connect(popPeriod->addAction(caption), &QAction::triggered, this,
-                [this, which] { setPeriod(cxDateEdit1, cxDateEdit2, which); });
+                [this, which] { setPeriod(boxDateFrom, boxDateTo, which); });
     connect(popPeriod, &QMenu::aboutToShow, this, [this] {
         popPeriod->actions().first()->setText(
             QStringLiteral("от %1 до %2")
@@ -332,18 +332,18 @@ bool TparamsDtKtSdo::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TparamsDtKtSdo::openQuery() {
-    IBQuery1.setSelectSql("SELECT * FROM NAL_QTY (:PDATE1,:PDATE2,:PSKLID) ORDER BY CODE1");
-    IBQuery1.setParam("PDATE1", dateParam(cxDateEdit1));
-    IBQuery1.setParam("PDATE2", dateParam(cxDateEdit2));
-    IBQuery1.setParam("PSKLID", ComboSelectedID(cxComboBox1));
-    IBQuery1.open();
+    reportRows.setSelectSql("SELECT * FROM NAL_QTY (:PDATE1,:PDATE2,:PSKLID) ORDER BY CODE1");
+    reportRows.setParam("PDATE1", dateParam(boxDateFrom));
+    reportRows.setParam("PDATE2", dateParam(boxDateTo));
+    reportRows.setParam("PSKLID", ComboSelectedID(boxSite));
+    reportRows.open();
 }
 
 void TparamsDtKtSdo::fillReport(Report& report) {
-    const QString d1 = dateText(cxDateEdit1), d2 = dateText(cxDateEdit2);
+    const QString d1 = dateText(boxDateFrom), d2 = dateText(boxDateTo);
     report.setVariable("date1", d1);
     report.setVariable("date2", d2);
-    report.setVariable("skl", cxComboBox1->currentText());
+    report.setVariable("skl", boxSite->currentText());
     report.setReportName(QStringLiteral("НАЛИЧНОСТИ ПО АРТИКУЛИ от %1 до %2 склад %3")
-                             .arg(d1, d2, cxComboBox1->currentText()));
+                             .arg(d1, d2, boxSite->currentText()));
 }

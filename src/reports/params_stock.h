@@ -14,8 +14,8 @@ public:
     TparamsDocList(Tdm& dm, const ReportContext& context, QWidget* parent = nullptr);
     void fillReport(Report& report) override;
 
-    NumberBox *cxCalcEdit1, *cxCalcEdit2;
-    QComboBox* cxComboBox1;
+    NumberBox *boxNumberFrom, *boxNumberTo;
+    QComboBox* boxSite;
 
 protected:
     void openQuery() override;
@@ -29,8 +29,8 @@ public:
     TparamsList(Tdm& dm, const ReportContext& context, QWidget* parent = nullptr);
     void fillReport(Report& report) override;
 
-    DateBox *cxDateEdit1, *cxDateEdit2;
-    QLineEdit *cxTextEdit1, *cxTextEdit2;
+    DateBox *boxDateFrom, *boxDateTo;
+    QLineEdit *boxPerson, *boxArticle;
 
 protected:
     void openQuery() override;
@@ -44,9 +44,9 @@ public:
     TparamsDtKt(Tdm& dm, const ReportContext& context, QWidget* parent = nullptr);
     void fillReport(Report& report) override;
 
-    DateBox *cxDateEdit1, *cxDateEdit2;
-    NumberBox *cxCalcEdit1, *cxCalcEdit2;
-    QComboBox* cxComboBox1;
+    DateBox *boxDateFrom, *boxDateTo;
+    NumberBox *boxNumberFrom, *boxNumberTo;
+    QComboBox* boxSite;
 
     ~TparamsDtKt() override;
     bool byNumbers() const;
@@ -68,8 +68,8 @@ public:
     TparamsDtKtSdo(Tdm& dm, const ReportContext& context, QWidget* parent = nullptr);
     void fillReport(Report& report) override;
 
-    DateBox *cxDateEdit1, *cxDateEdit2;
-    QComboBox* cxComboBox1;
+    DateBox *boxDateFrom, *boxDateTo;
+    QComboBox* boxSite;
     QLabel *lblDate1, *lblDate2;
     QMenu* popPeriod;  // its first entry names the list period, anew at every opening
 

@@ -54,12 +54,12 @@ WeeeOwnerTexts weeeOwnerTexts(const DataSet& eeo) {
 
 void bindWeeeReception(TformText& host) {
     const DataSet* eeo = host.sources().eeo;
-    host.frxReport1.setMaster(eeo);
-    host.frxReport1.setDetail(nullptr);
+    host.engine.setMaster(eeo);
+    host.engine.setDetail(nullptr);
     const WeeeOwnerTexts owner = eeo ? weeeOwnerTexts(*eeo) : WeeeOwnerTexts{};
-    host.frxReport1.setVariable("sobstvenik1", owner.sobstvenik1);
-    host.frxReport1.setVariable("sobstvenik2", owner.sobstvenik2);
-    host.frxReport1.setVariable("sobstvenik3", owner.sobstvenik3);
+    host.engine.setVariable("sobstvenik1", owner.sobstvenik1);
+    host.engine.setVariable("sobstvenik2", owner.sobstvenik2);
+    host.engine.setVariable("sobstvenik3", owner.sobstvenik3);
 }
 
 TprintDocEEO::TprintDocEEO(DocPrintHost& host, QWidget* parent)

@@ -97,9 +97,9 @@ void fillCashOrder(Report& report, Tdm& dm, const DataSet& order) {
 
 void bindCashOrder(TformText& host) {
     const DataSet* order = host.sources().cash;
-    host.frxReport1.setMaster(order);
-    host.frxReport1.setDetail(nullptr);
-    if (order) fillCashOrder(host.frxReport1, host.dm(), *order);
+    host.engine.setMaster(order);
+    host.engine.setDetail(nullptr);
+    if (order) fillCashOrder(host.engine, host.dm(), *order);
 }
 
 TprintDocKK::TprintDocKK(DocPrintHost& host, QWidget* parent)

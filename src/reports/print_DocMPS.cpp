@@ -69,25 +69,24 @@ QString certificateOwnerB(const DataSet& c) {
 
 void bindCertificate(TformText& host) {
     const DataSet& c = *host.sources().doc;
-    host.frxReport1.setMaster(&c);
-    host.frxReport1.setDetail(nullptr);
+    host.engine.setMaster(&c);
+    host.engine.setDetail(nullptr);
     // The price is in the currency of the certificate's date.
     const currency::Currency money = currency::account(host.dm()).on(c.value("DOCDATE").toDate());
     const double price = c.value("PAYSUM").toDouble();
-    host.frxReport1.setVariable("valuta", money.sign());
-    host.frxReport1.setVariable("cena_slovom", money.inWords(price));
-    host.frxReport1.setVariable("dds_slovom",
-                                money.inWords(currency::roundToCent(price * 20 / 100)));
+    host.engine.setVariable("valuta", money.sign());
+    host.engine.setVariable("cena_slovom", money.inWords(price));
+    host.engine.setVariable("dds_slovom", money.inWords(currency::roundToCent(price * 20 / 100)));
 }
 
 void bindCertificateOwnerA(TformText& host) {
     bindCertificate(host);
-    host.frxReport1.setVariable("sobstvenik", certificateOwnerA(*host.sources().doc));
+    host.engine.setVariable("sobstvenik", certificateOwnerA(*host.sources().doc));
 }
 
 void bindCertificateOwnerB(TformText& host) {
     bindCertificate(host);
-    host.frxReport1.setVariable("sobstvenik", certificateOwnerB(*host.sources().doc));
+    host.engine.setVariable("sobstvenik", certificateOwnerB(*host.sources().doc));
 }
 
 void bindCertificateProtocol(TformText& host) {
@@ -104,7 +103,7 @@ void bindCertificateProtocol(TformText& host) {
         }
     }
     bindCertificate(host);
-    host.frxReport1.setDetail(&lines);
+    host.engine.setDetail(&lines);
 }
 
 TprintDocMPS::TprintDocMPS(DocPrintHost& host, QWidget* parent)

@@ -15,8 +15,8 @@ namespace {
 
 // The current document and its lines.
 void bindDocument(TformText& host) {
-    host.frxReport1.setMaster(host.sources().doc);
-    host.frxReport1.setDetail(host.sources().items);
+    host.engine.setMaster(host.sources().doc);
+    host.engine.setDetail(host.sources().items);
 }
 
 // The open query of the report dialog: the detail, and the master's first
@@ -24,9 +24,9 @@ void bindDocument(TformText& host) {
 void bindParams(TformText& host, bool master) {
     ReportParams* params = host.sources().params;
     if (!params) return;
-    host.frxReport1.setMaster(master ? &params->query() : nullptr);
-    host.frxReport1.setDetail(&params->query());
-    params->fillReport(host.frxReport1);
+    host.engine.setMaster(master ? &params->query() : nullptr);
+    host.engine.setDetail(&params->query());
+    params->fillReport(host.engine);
 }
 
 void bindDetail(TformText& host) {
@@ -40,7 +40,7 @@ void bindMasterAndDetail(TformText& host) {
 void bindAmounts(TformText& host, double taxRate) {
     bindDocument(host);
     if (host.sources().items)
-        setAmountVariables(host.frxReport1, docAmounts(*host.sources().items, taxRate), taxRate);
+        setAmountVariables(host.engine, docAmounts(*host.sources().items, taxRate), taxRate);
 }
 
 // An account or invoice: its amounts at the document's rate, one rounding for all.
@@ -64,9 +64,9 @@ void bindDeclaration(TformText& host) {
         const QString sql = QStringLiteral("SELECT %1 FROM MPS WHERE ID=? AND DOCVOID=0");
         const QVariant number = host.dm().GetQueryResult(sql.arg("DOCNUM"), false, {vehicle});
         if (number.isNull()) return;
-        host.frxReport1.setVariable("cert_num", number.toString());
-        host.frxReport1.setVariable("cert_date", displayText(host.dm().GetQueryResult(
-                                                     sql.arg("DOCDATE"), false, {vehicle})));
+        host.engine.setVariable("cert_num", number.toString());
+        host.engine.setVariable("cert_date", displayText(host.dm().GetQueryResult(
+                                                 sql.arg("DOCDATE"), false, {vehicle})));
     } catch (const fb::DbError&) {
         // printed without the certificate's number
     }
@@ -76,7 +76,7 @@ void bindDeclaration(TformText& host) {
 void bindProcessing(TformText& host) {
     bindDocument(host);
     if (host.sources().items)
-        setProcessingVariables(host.frxReport1, processingSums(*host.sources().items));
+        setProcessingVariables(host.engine, processingSums(*host.sources().items));
 }
 
 }  // namespace

@@ -8,6 +8,6 @@ class Report;
 class ReportParams {
 public:
     virtual ~ReportParams() = default;
-    virtual DataSet& query() = 0;  // IBQuery1, open
+    virtual DataSet& query() = 0;  // reportRows, open
     virtual void fillReport(Report& report) = 0;
 };

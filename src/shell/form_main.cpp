@@ -87,7 +87,7 @@ TmainForm::~TmainForm() {
 void TmainForm::buildTree() {
     cxTreeLeft = new TreeList;
     cxTreeLeft->setObjectName("cxTreeLeft");
-    cxTreeLeft->setDataSet(&data_.IBQuery0, "ID", "PID");
+    cxTreeLeft->setDataSet(&data_.nomenclatureTree, "ID", "PID");
     cxTreeLeft->setColumns(nomenclatureColumns());
     cxTreeLeft->setSortKeys({"CODE1", "TEXT"});
 }
@@ -301,7 +301,7 @@ void TmainForm::LoadSettings() {
     }
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        data_.IBQuery0.open();
+        data_.nomenclatureTree.open();
         QApplication::restoreOverrideCursor();
     } catch (const fb::DbError& e) {
         QApplication::restoreOverrideCursor();

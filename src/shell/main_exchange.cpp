@@ -22,7 +22,7 @@ void TmainForm::buildExchangeCommands() {
         reloadList(siteId(), activeTab(), listDateTo_, listDateFrom_, -1);
         const qint64 focus = cxTreeLeft->focusedId();
         try {
-            data_.IBQuery0.open();
+            data_.nomenclatureTree.open();
         } catch (const fb::DbError& e) {
             prompter().message(e.message());
         }

@@ -47,7 +47,7 @@ struct NomenclatureWiring : QObject {
         : QObject(&f),
           host(f, tree, items),
           lines(f.dm(), f.data().tblDoc, f.data().tblItem, host),
-          nom(f.dm(), f.data().IBQuery0, tree,
+          nom(f.dm(), f.data().nomenclatureTree, tree,
               [&f](qint64 id, qint64 group) { return runArticleEditor(f.dm(), id, group, &f); }) {}
     MainLinesHost host;
     DocLines lines;

@@ -132,13 +132,13 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     cxRabotnik2 = comboBox("RABOTNIK2", {});
     cxRAZKOMNUM = numberBox("RAZKOMNUM", false);
     cxRAZKOMDATE = dateBox("RAZKOMDATE");
-    cxDBButtonEdit1 = numberBox("TEGLOREAL", true);
-    cxDBButtonEdit1->setButtonText("Разпредели");
+    boxRealWeight = numberBox("TEGLOREAL", true);
+    boxRealWeight->setButtonText("Разпредели");
     dForm->addRow(cxRazkom);
     dForm->addRow("РАБОТНИК №1 ", cxRabotnik1);
     dForm->addRow("РАБОТНИК №2 ", cxRabotnik2);
     dForm->addRow("НОМЕР/ДАТА ", sideBySide(cxRAZKOMNUM, cxRAZKOMDATE));
-    dForm->addRow("РЕАЛНО ТЕГЛО /КГ/ ", cxDBButtonEdit1);
+    dForm->addRow("РЕАЛНО ТЕГЛО /КГ/ ", boxRealWeight);
     dLayout->addLayout(dForm);
     cxGrid = new EditGrid(tblMPSDET, protocolColumns(), dismantling);
     cxGrid->setObjectName("cxGrid");
@@ -167,7 +167,7 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     });
     connect(cxPRONUM, &ButtonEdit::buttonClicked, this, &TformMPS::proposeProtocolNumber);
     connect(cxTeglo1, &ButtonEdit::buttonClicked, this, &TformMPS::distributeWeights);
-    connect(cxDBButtonEdit1, &ButtonEdit::buttonClicked, this, &TformMPS::distributeWeights);
+    connect(boxRealWeight, &ButtonEdit::buttonClicked, this, &TformMPS::distributeWeights);
     for (QWidget* w : {(QWidget*)block->cxNAME, (QWidget*)block->cxEGN, (QWidget*)block->cxFIRM,
                        (QWidget*)block->cxIN, (QWidget*)owner->cxTaxRate})
         block->searchOnF5(w);

@@ -53,7 +53,7 @@ public:
     QComboBox *cxRabotnik1, *cxRabotnik2;
     ButtonEdit* cxRAZKOMNUM;
     DateBox* cxRAZKOMDATE;
-    ButtonEdit* cxDBButtonEdit1;
+    ButtonEdit* boxRealWeight;
     EditGrid* cxGrid;
     QPushButton *btnOK, *btnCancel;
 

@@ -120,9 +120,7 @@ bool DismantlingProtocol::create() {
     if (!prompter().confirm("Моля потвърдете създаването на протокол за разкомплектоване"))
         return false;
     const QVariant id = cert_.value("ID");
-    RowKeeper keeper(cert_);
-    try {
-        UnitOfWork unit(dm_);
+    return changeInOneUnit([this, &id] {
         dm_.run(
             "INSERT INTO MPSDET (MPSID,MARKA,MODEL,POZ,CODE1,TEXT1,MEASURE1,PLID,PLPID,PLGRP,PLTXT,"
             "NORMATYP,NORMAVAL) SELECT ?,MARKA,MODEL,POZ,CODE1,TEXT1,MEASURE1,PLID,PLPID,PLGRP,"
@@ -143,14 +141,7 @@ bool DismantlingProtocol::create() {
             cert_.post();
             copyOwner(docId, today);
         }
-        unit.commit();
-    } catch (const fb::DbError& e) {
-        keeper.restore();
-        prompter().message(e.message());
-        return false;
-    }
-    reopenLines();
-    return true;
+    });
 }
 
 qint64 DismantlingProtocol::insertPurchase(const QDate& day) {
@@ -199,9 +190,7 @@ bool DismantlingProtocol::remove() {
     const QVariant id = cert_.value("ID");
     // An empty link matches no document.
     const qint64 docId = std::max<qint64>(cert_.value("DOCID").toLongLong(), 0);
-    RowKeeper keeper(cert_);
-    try {
-        UnitOfWork unit(dm_);
+    return changeInOneUnit([this, &id, docId] {
         dm_.run("DELETE FROM MPSDET WHERE MPSID=?", {id});
         cert_.edit();
         cert_.setValue("RAZKOMNUM", QVariant());
@@ -209,6 +198,14 @@ bool DismantlingProtocol::remove() {
         cert_.post();
         dm_.run("UPDATE DOC SET ANUL=1 WHERE ID=?", {docId});
         dm_.run("DELETE FROM ITEM WHERE DOCID=?", {docId});
+    });
+}
+
+bool DismantlingProtocol::changeInOneUnit(const std::function<void()>& work) {
+    RowKeeper keeper(cert_);
+    try {
+        UnitOfWork unit(dm_);
+        work();
         unit.commit();
     } catch (const fb::DbError& e) {
         keeper.restore();

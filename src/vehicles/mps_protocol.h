@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 class DataSet;
 class Tdm;
@@ -54,6 +55,9 @@ public:
     void reopenLines();
 
 private:
+    // The work in one unit; on an error the certificate row is put back as it
+    // was and the error shown (false), else the lines are read again.
+    bool changeInOneUnit(const std::function<void()>& work);
     qint64 insertPurchase(const QDate& day);
     void copyOwner(qint64 docId, const QDate& day);
 

@@ -72,10 +72,9 @@ TformEEO::TformEEO(DataSet& tblEEO, QWidget* parent) : QDialog(parent), eeo_(tbl
     setMinimumWidth(700);
 
     connect(binder, &DataBinder::edited, this, [this](const QString& field) {
-        if (field == "PRIL1") cxDBComboBox1PropertiesChange(true);
+        if (field == "PRIL1") appendix1Changed(true);
     });
-    connect(owner, &OwnerPage::companyToggled, this,
-            [this] { cxDBComboBox1PropertiesChange(false); });
+    connect(owner, &OwnerPage::companyToggled, this, [this] { appendix1Changed(false); });
     // F5 in any text box of the form runs the search.
     const CounterpartyBlock* b = owner->block;
     for (QWidget* box :
@@ -104,9 +103,9 @@ QWidget* TformEEO::identificationPage() {
         binder->bindText(box, field, maxLength);
         return box;
     };
-    cxDBComboBox1 = combo("cxDBComboBox1", "PRIL1", 250, weee::appendix1Groups());
-    cxDBComboBox2 = combo("cxDBComboBox2", "PRIL2", 250, {});
-    for (QComboBox* box : {cxDBComboBox1, cxDBComboBox2}) {
+    boxAppendix1 = combo("boxAppendix1", "PRIL1", 250, weee::appendix1Groups());
+    boxAppendix2 = combo("boxAppendix2", "PRIL2", 250, {});
+    for (QComboBox* box : {boxAppendix1, boxAppendix2}) {
         box->setMaxVisibleItems(16);
         // The texts are long: the box keeps the form's width, its list is
         // wider and shows a text it cuts whole on hover.
@@ -131,8 +130,8 @@ QWidget* TformEEO::identificationPage() {
     binder->bindCheck(cxBrak, "BRAK", CheckStore::Int);
     cxDOCTEXT = text("cxDOCTEXT", "DOCTEXT", 128);
 
-    form->addRow("ПРИЛОЖЕНИЕ 1 ", cxDBComboBox1);
-    form->addRow("ПРИЛОЖЕНИЕ 2 ", cxDBComboBox2);
+    form->addRow("ПРИЛОЖЕНИЕ 1 ", boxAppendix1);
+    form->addRow("ПРИЛОЖЕНИЕ 2 ", boxAppendix2);
     form->addRow("МАРКА ", cxMarka);
     form->addRow("МОДЕЛ ", cxModel);
     form->addRow("ЦВЯТ ", cxColor);
@@ -160,16 +159,16 @@ QWidget* TformEEO::dismantlingPage() {
     return page;
 }
 
-void TformEEO::cxDBComboBox1PropertiesChange(bool byOperator) {
+void TformEEO::appendix1Changed(bool byOperator) {
     const QString appendix2 = eeo_.value("PRIL2").toString();
     const weee::Appendix2Step step =
-        weee::appendix2Step(eeo_.value("PRIL1").toString(), appendix2, cxDBComboBox2->count() == 0);
+        weee::appendix2Step(eeo_.value("PRIL1").toString(), appendix2, boxAppendix2->count() == 0);
     if (step.refill) {
-        const QSignalBlocker block(cxDBComboBox2);
-        cxDBComboBox2->clear();
-        addCategories(cxDBComboBox2, step.list);
-        cxDBComboBox2->setEditText(appendix2);
-        cxDBComboBox2->lineEdit()->home(false);  // a long kind shows its code
+        const QSignalBlocker block(boxAppendix2);
+        boxAppendix2->clear();
+        addCategories(boxAppendix2, step.list);
+        boxAppendix2->setEditText(appendix2);
+        boxAppendix2->lineEdit()->home(false);  // a long kind shows its code
     }
     // A stored kind stays while the form only opens or the owner changes.
     if (step.otherGroup && byOperator) binder->setField("PRIL2", QVariant());
@@ -186,8 +185,8 @@ void TformEEO::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     tabs->setCurrentIndex(0);
     owner->applyCompanyToggle();
-    cxDBComboBox1->setFocus();
-    cxDBComboBox1PropertiesChange(false);
+    boxAppendix1->setFocus();
+    appendix1Changed(false);
 }
 
 void TformEEO::finish() {

@@ -32,8 +32,8 @@ public:
     DateBox* cxDATE;
     QTabWidget* tabs;
     // "Идентификация и описание на уреда".
-    QComboBox* cxDBComboBox1;  // Appendix 1
-    QComboBox* cxDBComboBox2;  // Appendix 2
+    QComboBox* boxAppendix1;  // Appendix 1
+    QComboBox* boxAppendix2;  // Appendix 2
     QComboBox *cxMarka, *cxModel, *cxColor;
     QLineEdit *cxSerNo, *cxComponents;
     QComboBox* cxVidSdelka;
@@ -48,7 +48,7 @@ public:
 
     // Builds the Appendix 2 list for the chosen group; a kind of another
     // group is emptied only when the operator changed the group.
-    void cxDBComboBox1PropertiesChange(bool byOperator);
+    void appendix1Changed(bool byOperator);
 
 protected:
     void showEvent(QShowEvent* e) override;

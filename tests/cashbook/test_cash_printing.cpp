@@ -57,7 +57,7 @@ TEST_F(CashPrintTest, ANewReceiptOrderPrintedWithItsAmountInWords) {
         EXPECT_TRUE(w.busy().isSet());
         auto& host = static_cast<TformText&>(d);
         kinds << host.code;
-        EXPECT_EQ(host.frxReport1.master(), &tblKK());
+        EXPECT_EQ(host.engine.master(), &tblKK());
         QTest::keyClick(&host, Qt::Key_F5);
         return 0;
     });

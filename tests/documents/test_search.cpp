@@ -78,15 +78,15 @@ TEST_F(SearchWindow, OpeningSearchesTheFirstEightCharactersUpperCasedWithoutBeep
     EXPECT_FALSE(f.Execute("Константинов"));
 
     EXPECT_EQ(f.boxText->text(), "КОНСТАНТ");
-    EXPECT_EQ(f.IBQuery1->param("P").toString(), "КОНСТАНТ");
+    EXPECT_EQ(f.foundRows->param("P").toString(), "КОНСТАНТ");
     EXPECT_EQ(rowsWhenShown, 1);
-    EXPECT_EQ(f.IBQuery1->value("CNAME").toString(), "Константин Петров");
+    EXPECT_EQ(f.foundRows->value("CNAME").toString(), "Константин Петров");
     EXPECT_EQ(f.windowTitle(), "Търсене по ИН, фирма, ЕГН, собственик");
 
     // Nothing found before the window shows: no beep.
     DrivenSearch none(*dm);
     EXPECT_FALSE(none.Execute("Никой"));
-    EXPECT_EQ(none.IBQuery1->rowCount(), 0);
+    EXPECT_EQ(none.foundRows->rowCount(), 0);
     EXPECT_EQ(prompter.beeps, 0);
 }
 
@@ -233,7 +233,7 @@ TEST_F(SearchWindow, NothingFoundBeepsAndPutsTheOperatorBackIntoTheBox) {
         QTest::keyClick(w.boxText, Qt::Key_Return);
         EXPECT_TRUE(w.isVisible()) << "Enter in the box must not pick";
         EXPECT_EQ(prompter.beeps, 1);
-        EXPECT_EQ(w.IBQuery1->param("P").toString(), "НЯМА");
+        EXPECT_EQ(w.foundRows->param("P").toString(), "НЯМА");
         EXPECT_EQ(QApplication::focusWidget(), w.boxText);
         EXPECT_EQ(w.boxText->selectedText(), "НЯМА");
         EXPECT_EQ(w.cxDocs->viewRowCount(), 0);

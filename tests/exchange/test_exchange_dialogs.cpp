@@ -140,6 +140,6 @@ TEST_F(ExchangeTest, MainWindowReloadsItsListAndTreeAfterAnImport) {
     EXPECT_EQ(prompts.messages, (QStringList{"Обработката приключи"}));
     EXPECT_EQ(shown.data.tblDoc.rowCount(), 1);
     EXPECT_EQ(shown.data.tblItem.rowCount(), 1);
-    EXPECT_TRUE(shown.data.IBQuery0.locate("TEXT", "Калай"));
-    EXPECT_TRUE(shown.data.IBQuery0.locate("TEXT", "НОВИ " + kSourceName));
+    EXPECT_TRUE(shown.data.nomenclatureTree.locate("TEXT", "Калай"));
+    EXPECT_TRUE(shown.data.nomenclatureTree.locate("TEXT", "НОВИ " + kSourceName));
 }

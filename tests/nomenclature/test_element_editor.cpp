@@ -62,14 +62,15 @@ TEST_F(ElementEditorTest, CodePickerSetsClearsOrLeavesTheCode) {
         form.runPicker = [&](TselNar& picker) {
             picker.show();
             startedOn = picker.code1;
-            for (int r = 0; r < picker.IBQuery0->rowCount(); ++r)
-                if (picker.IBQuery0->valueAt(r, "CODE").toString() == c.focus)
-                    picker.cxTreeLeft->focusId(picker.IBQuery0->valueAt(r, "ID").toLongLong());
+            for (int r = 0; r < picker.nomenclatureTree->rowCount(); ++r)
+                if (picker.nomenclatureTree->valueAt(r, "CODE").toString() == c.focus)
+                    picker.cxTreeLeft->focusId(
+                        picker.nomenclatureTree->valueAt(r, "ID").toLongLong());
             picker.done(c.result);
             return picker.result();
         };
         form.operate = [&](DrivenElement& f) {
-            f.cxButton1->click();
+            f.btnPickCode->click();
             for (const auto& [field, value] :
                  {std::pair{"CODE1", c.code}, std::pair{"TEXT1", c.name}}) {
                 EXPECT_EQ(f.tblPL->value(field).toString(), value) << c.focus.toStdString();

@@ -11,9 +11,9 @@ using PickerTest = NomenclatureTest;
 namespace {
 
 qint64 narId(const TselNar& p, const QString& code) {
-    for (int r = 0; r < p.IBQuery0->rowCount(); ++r)
-        if (p.IBQuery0->valueAt(r, "CODE").toString() == code)
-            return p.IBQuery0->valueAt(r, "ID").toLongLong();
+    for (int r = 0; r < p.nomenclatureTree->rowCount(); ++r)
+        if (p.nomenclatureTree->valueAt(r, "CODE").toString() == code)
+            return p.nomenclatureTree->valueAt(r, "ID").toLongLong();
     return 0;
 }
 

@@ -91,7 +91,7 @@ QString PeriodReportTest::runReport(TparamsReport& dialog, const QString& name) 
         if (auto* host = qobject_cast<TformText*>(&d)) {
             printer.saveAnswer = pdf;
             host->btnPDF->trigger();
-            lastPageCount = host->frxReport1.pageCount();
+            lastPageCount = host->engine.pageCount();
         }
         return 0;
     });

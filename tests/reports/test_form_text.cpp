@@ -55,19 +55,19 @@ TEST_F(HostTest, CommonVariablesReachTheTemplateIntact) {
     const QString adr = dm->GetQueryResult("SELECT ADR FROM SKL WHERE ID=1", false).toString();
     TformText host(*dm, {1, &tblDoc, &tblItem});
     run(host, 7, [](TformText&) {});
-    EXPECT_EQ(host.frxReport1.document().toPlainText(),
+    EXPECT_EQ(host.engine.document().toPlainText(),
               QStringList({"Пего'с ООД", "РИОСВ – Варна", "UBBSBGSF", nam, adr, nam + ", " + adr})
                   .join('|'));
 
     TformText unknownSite(*dm, {99, &tblDoc, &tblItem});
     run(unknownSite, 7, [](TformText&) {});
-    EXPECT_TRUE(unknownSite.frxReport1.document().toPlainText().endsWith("|||, "));
+    EXPECT_TRUE(unknownSite.engine.document().toPlainText().endsWith("|||, "));
 }
 
 TEST_F(HostTest, MissingTemplateShowsAnEmptyReportWithoutAMessage) {
     TformText host(*dm, {1, &tblDoc, &tblItem});
     run(host, 5, [](TformText&) {});
-    EXPECT_EQ(host.frxReport1.document().toPlainText(), "");
+    EXPECT_EQ(host.engine.document().toPlainText(), "");
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
@@ -84,7 +84,7 @@ TEST_F(HostTest, OriginalAndCopyOnlyForTheInvoice) {
     writeTemplate(999, "{{frxMaster.NINV}}");
     TformText host(*dm, {1, &tblDoc, &tblItem});
     run(host, -222, [](TformText&) {});
-    EXPECT_EQ(host.frxReport1.document().toPlainText(), "307");
+    EXPECT_EQ(host.engine.document().toPlainText(), "307");
 }
 
 TEST_F(HostTest, PrintedSignal) {
@@ -120,7 +120,7 @@ TEST_F(HostTest, PrintedSignal) {
         EXPECT_EQ(run(host, 222, c.act), c.closes);
         EXPECT_EQ(host.printed, c.printed);
         EXPECT_EQ(host.watermark, 0);
-        EXPECT_FALSE(host.frxReport1.document().toPlainText().contains("ОРИГИНАЛ"));
+        EXPECT_FALSE(host.engine.document().toPlainText().contains("ОРИГИНАЛ"));
         if (!printer.printed.isEmpty()) {
             const QString text = pdfText(printer.printed[0]);
             EXPECT_TRUE(text.contains("ФАКТУРА"));
@@ -201,7 +201,7 @@ TEST_F(HostTest, DesignerOpensOnRightPressWithShiftAltCtrlAndSavesOnYes) {
         EXPECT_EQ(custom.open(QIODevice::ReadOnly), !c.file.isEmpty());
         EXPECT_EQ(QString::fromUtf8(custom.readAll()), c.file);
         if (!c.questions.isEmpty()) {  // the preview shows the design, saved or not
-            EXPECT_EQ(host.frxReport1.document().toPlainText(), "B Стоян Николаев Петков");
+            EXPECT_EQ(host.engine.document().toPlainText(), "B Стоян Николаев Петков");
         }
     }
 }
@@ -224,7 +224,7 @@ TEST_F(HostTest, SavedTemplateIsReadBeforeTheBuiltInOne) {
     writeTemplate(7, "<p>вграден</p>");
     TformText builtIn(*dm, {1, &tblDoc, &tblItem});
     run(builtIn, 7, [](TformText&) {});
-    EXPECT_EQ(builtIn.frxReport1.document().toPlainText(), "вграден");
+    EXPECT_EQ(builtIn.engine.document().toPlainText(), "вграден");
 
     QDir().mkpath(QFileInfo(TformText::CustomTemplateFileName(7)).absolutePath());
     QFile f(TformText::CustomTemplateFileName(7));
@@ -234,5 +234,5 @@ TEST_F(HostTest, SavedTemplateIsReadBeforeTheBuiltInOne) {
     writeTemplate(7, "<p>нов вграден</p>");  // a build or an update copies the templates again
     TformText custom(*dm, {1, &tblDoc, &tblItem});
     run(custom, 7, [](TformText&) {});
-    EXPECT_EQ(custom.frxReport1.document().toPlainText(), "от дизайнера");
+    EXPECT_EQ(custom.engine.document().toPlainText(), "от дизайнера");
 }

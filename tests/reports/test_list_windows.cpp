@@ -113,21 +113,21 @@ protected:
 
     // Sets the period and the site as the operator would, then searches.
     static void search(TparamsListWindow& w, int site, const QString& text = {}) {
-        w.cxDateEdit1->setDate(kFrom);
-        w.cxDateEdit2->setDate(kTo);
-        w.cxComboBox1->setCurrentIndex(w.cxComboBox1->findData(qlonglong(site)));
-        w.cxTextEdit1->clear();
-        type(w.cxTextEdit1, text);
+        w.boxDateFrom->setDate(kFrom);
+        w.boxDateTo->setDate(kTo);
+        w.boxSite->setCurrentIndex(w.boxSite->findData(qlonglong(site)));
+        w.boxFilter->clear();
+        type(w.boxFilter, text);
         w.btnOK->click();
     }
     static QStringList shown(const TparamsListWindow& w, const QString& field) {
         QStringList out;
-        for (int v = 0; v < w.cxGrid1->viewRowCount(); ++v) out << w.cxGrid1->viewText(v, field);
+        for (int v = 0; v < w.grid->viewRowCount(); ++v) out << w.grid->viewText(v, field);
         return out;
     }
     QString exportOnce(TparamsListWindow& w) {
         const int before = printer.opened.size();
-        w.cxButton1->click();
+        w.btnExcel->click();
         EXPECT_EQ(prompts.messages, QStringList());
         EXPECT_EQ(printer.opened.size(), before + 1);
         return printer.opened.value(before);
@@ -150,9 +150,9 @@ protected:
 TEST_F(ListWindowTest, CertificateListFollowsPeriodSiteAndSearch) {
     TparamsMPSList w(*dm);
     EXPECT_EQ(w.windowTitle(), "Списък на ИУМПС");
-    EXPECT_TRUE(w.cxComboBox1->isEnabled());
-    EXPECT_EQ(w.cxComboBox1->itemText(0), "(всички)");
-    EXPECT_EQ(w.cxComboBox1->count(), 3);
+    EXPECT_TRUE(w.boxSite->isEnabled());
+    EXPECT_EQ(w.boxSite->itemText(0), "(всички)");
+    EXPECT_EQ(w.boxSite->count(), 3);
 
     struct Case {
         int site;
@@ -172,7 +172,7 @@ TEST_F(ListWindowTest, CertificateListFollowsPeriodSiteAndSearch) {
     };
     for (const Case& c : cases) {
         search(w, c.site, c.typed);
-        EXPECT_EQ(w.cxTextEdit1->text(), c.typed.toUpper());
+        EXPECT_EQ(w.boxFilter->text(), c.typed.toUpper());
         EXPECT_EQ(shown(w, "DOCNUM"), c.numbers) << c.site << " " << c.typed.toStdString();
     }
     search(w, 0);
@@ -180,32 +180,32 @@ TEST_F(ListWindowTest, CertificateListFollowsPeriodSiteAndSearch) {
     EXPECT_EQ(shown(w, "DOCDATE"), QStringList({"01.03.2024", "15.03.2024", "31.03.2024"}));
     EXPECT_EQ(shown(w, "PAYSUM").first(), "100.50");
     EXPECT_EQ(shown(w, "CFIRMA").last(), kCompanyName);
-    EXPECT_FALSE(w.cxGrid1->isColumnVisible("ID"));
+    EXPECT_FALSE(w.grid->isColumnVisible("ID"));
     screenshot(w, "list-mps");
 }
 
 TEST_F(ListWindowTest, AnyFilterChangeEmptiesTheGridUntilSearch) {
     TparamsMPSList w(*dm);
     search(w, 0);
-    ASSERT_EQ(w.IBQuery1->rowCount(), 3);
+    ASSERT_EQ(w.listRows->rowCount(), 3);
     const std::function<void()> changes[] = {
-        [&] { w.cxComboBox1->setCurrentIndex(1); },
-        [&] { type(w.cxTextEdit1, "а"); },
+        [&] { w.boxSite->setCurrentIndex(1); },
+        [&] { type(w.boxFilter, "а"); },
         [&] {
-            w.cxDateEdit2->lineEdit()->setText("15.03.2024");
-            w.cxDateEdit2->applyText();
+            w.boxDateTo->lineEdit()->setText("15.03.2024");
+            w.boxDateTo->applyText();
         },
     };
     for (const auto& change : changes) {
         search(w, 0);
-        ASSERT_EQ(w.cxGrid1->viewRowCount(), 3);
+        ASSERT_EQ(w.grid->viewRowCount(), 3);
         change();
-        EXPECT_FALSE(w.IBQuery1->isActive());
-        EXPECT_EQ(w.cxGrid1->viewRowCount(), 0);
-        EXPECT_EQ(w.cxGrid1->emptyText(), "Натиснете бутона <Търси>");
+        EXPECT_FALSE(w.listRows->isActive());
+        EXPECT_EQ(w.grid->viewRowCount(), 0);
+        EXPECT_EQ(w.grid->emptyText(), "Натиснете бутона <Търси>");
     }
     w.btnOK->click();
-    EXPECT_TRUE(w.IBQuery1->isActive());
+    EXPECT_TRUE(w.listRows->isActive());
 }
 
 TEST_F(ListWindowTest, OpeningShowsTheCurrentMonthAtOnce) {
@@ -214,9 +214,9 @@ TEST_F(ListWindowTest, OpeningShowsTheCurrentMonthAtOnce) {
     mps(2, 12, QDate(today.year(), today.month(), today.daysInMonth()), {});
     mps(2, 13, QDate(today.year(), today.month(), 1).addDays(-1), {});
     TparamsMPSList w(*dm);
-    EXPECT_EQ(w.cxDateEdit1->date(), QDate(today.year(), today.month(), 1));
-    EXPECT_EQ(w.cxDateEdit2->date(), QDate(today.year(), today.month(), today.daysInMonth()));
-    EXPECT_EQ(w.cxComboBox1->currentText(), "(всички)");
+    EXPECT_EQ(w.boxDateFrom->date(), QDate(today.year(), today.month(), 1));
+    EXPECT_EQ(w.boxDateTo->date(), QDate(today.year(), today.month(), today.daysInMonth()));
+    EXPECT_EQ(w.boxSite->currentText(), "(всички)");
     EXPECT_EQ(shown(w, "DOCNUM"), QStringList({"11", "12"}));
 }
 
@@ -238,9 +238,9 @@ TEST_F(ListWindowTest, WeeeListFollowsPeriodSiteAndSearch) {
 TEST_F(ListWindowTest, DismantlingTotalsByMaterial) {
     TparamsRazkomDt w(*dm);
     EXPECT_EQ(w.windowTitle(), "Приходи от разкомплектоване на ИУМПС");
-    EXPECT_FALSE(w.cxTextEdit1->isVisibleTo(&w));
-    EXPECT_FALSE(w.cxTextEdit1->isEnabled());
-    EXPECT_FALSE(w.cxGrid1->isColumnVisible("MEASURE1"));
+    EXPECT_FALSE(w.boxFilter->isVisibleTo(&w));
+    EXPECT_FALSE(w.boxFilter->isEnabled());
+    EXPECT_FALSE(w.grid->isColumnVisible("MEASURE1"));
     search(w, 0);
     // Deleted lines and protocols dated outside the period count for nothing.
     EXPECT_EQ(shown(w, "CODE1"), QStringList({"16 01 17", "16 01 18"}));
@@ -252,9 +252,9 @@ TEST_F(ListWindowTest, DismantlingTotalsByMaterial) {
 
 TEST_F(ListWindowTest, IssuedCertificatesOfAllSites) {
     TparamsMPSspisizdudo w(*dm, 1);
-    EXPECT_FALSE(w.cxComboBox1->isEnabled());
-    EXPECT_EQ(w.cxComboBox1->currentText(), "(всички)");
-    EXPECT_FALSE(w.cxTextEdit1->isVisibleTo(&w));
+    EXPECT_FALSE(w.boxSite->isEnabled());
+    EXPECT_EQ(w.boxSite->currentText(), "(всички)");
+    EXPECT_FALSE(w.boxFilter->isVisibleTo(&w));
     search(w, 0);
     // By number, then date.
     EXPECT_EQ(shown(w, "DOCNUM"), QStringList({"1", "1", "4"}));
@@ -263,7 +263,7 @@ TEST_F(ListWindowTest, IssuedCertificatesOfAllSites) {
     EXPECT_EQ(shown(w, "TON2"), QStringList({"1.234", "1.010", ""}));
     EXPECT_EQ(shown(w, "NAME"), QStringList({"Иван Петров", kCompanyName, ""}));
     EXPECT_EQ(shown(w, "EIK"), QStringList({"", "123456789", ""}));
-    EXPECT_EQ(w.cxGrid1->footerText("PAYSUM"), "300.50");
+    EXPECT_EQ(w.grid->footerText("PAYSUM"), "300.50");
     screenshot(w, "list-register");
 }
 
@@ -301,7 +301,7 @@ TEST_F(ListWindowTest, ListWorkbookHoldsTheShownRowsAsTyped) {
     EXPECT_EQ(sheet.merges(), QStringList());
 
     // The rows the grid's column filter leaves, no others.
-    w.cxGrid1->setFilterValue("NAM", "Девня");
+    w.grid->setFilterValue("NAM", "Девня");
     XlsxSheet filtered(exportOnce(w));
     EXPECT_EQ(filtered.lastRow(), 2);
     EXPECT_EQ(filtered.text("A2"), "Девня");
@@ -393,8 +393,8 @@ TEST_F(ListWindowTest, RegisterWorkbookInTheOfficialLayout) {
 
 TEST_F(ListWindowTest, RegisterOfAnEmptyPeriod) {
     TparamsMPSspisizdudo w(*dm, 2);
-    w.cxDateEdit1->setDate(QDate(2020, 1, 1));
-    w.cxDateEdit2->setDate(QDate(2020, 1, 31));
+    w.boxDateFrom->setDate(QDate(2020, 1, 1));
+    w.boxDateTo->setDate(QDate(2020, 1, 31));
     w.btnOK->click();
     XlsxSheet sheet(exportOnce(w));
     EXPECT_EQ(sheet.text("E7"), "Девня, Повеляново");
@@ -413,7 +413,7 @@ TEST_F(ListWindowTest, LargeExportShowsTheWaitWindow) {
         true));
     TparamsMPSspisizdudo w(*dm, 1);
     search(w, 0);
-    ASSERT_EQ(w.IBQuery1->rowCount(), 1203);
+    ASSERT_EQ(w.listRows->rowCount(), 1203);
     XlsxSheet sheet(exportOnce(w));
     EXPECT_EQ(prompts.waits, QStringList({"Създавам таблицата за Excel ..."}));
     EXPECT_FALSE(prompts.waitShown);
@@ -425,7 +425,7 @@ TEST_F(ListWindowTest, ExportThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     TparamsEEOList w(*dm);
-    w.cxButton1->click();
+    w.btnExcel->click();
     EXPECT_EQ(prompts.messages,
               QStringList({"Папката " + dir.filePath("zelvant") + " не може да бъде създадена."}));
     EXPECT_TRUE(printer.opened.isEmpty());
@@ -451,10 +451,10 @@ TEST_F(ListWindowTest, ReportMenuOpensTheWindows) {
         ModalScript script([&](QDialog& d) {
             shown = d.windowTitle();
             auto& list = dynamic_cast<TparamsListWindow&>(d);
-            list.cxDateEdit1->setDate(kFrom);
-            list.cxDateEdit2->setDate(kTo);
+            list.boxDateFrom->setDate(kFrom);
+            list.boxDateTo->setDate(kTo);
             list.btnOK->click();
-            list.cxButton1->click();
+            list.btnExcel->click();
             return 0;
         });
         entry->trigger();

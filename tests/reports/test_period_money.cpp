@@ -83,12 +83,12 @@ TEST_F(PeriodReportTest, CashBookBalanceAcrossTheSwitchConvertedOnce) {
         {false, {2026, 1, 5}, {2026, 1, 31}, 1049.97, 1029.97},  // leva throughout
     };
     TparamsKK dialog(*dm, context);
-    dialog.cxComboBox1->setCurrentIndex(dialog.cxComboBox1->findText("Варна"));
+    dialog.boxSite->setCurrentIndex(dialog.boxSite->findText("Варна"));
     for (const Case& c : cases) {
         const std::string name = (c.from.toString() + " " + c.to.toString()).toStdString();
         ASSERT_TRUE(currency::saveAccount(*dm, c.euro ? Account(kSwitch) : Account()));
-        dialog.cxDateEdit1->setDate(c.from);
-        dialog.cxDateEdit2->setDate(c.to);
+        dialog.boxDateFrom->setDate(c.from);
+        dialog.boxDateTo->setDate(c.to);
         dialog.runQuery();
         EXPECT_DOUBLE_EQ(dialog.openingBalance(), c.opening) << name;
         EXPECT_DOUBLE_EQ(dialog.closingBalance(), c.closing) << name;
@@ -103,17 +103,17 @@ TEST_F(PeriodReportTest, StockValuesAcrossTheSwitch) {
     doc(1, 1, 1, QDate(2026, 1, 3), "Иван", {{"Мед", 2, 2.5}});
 
     TparamsDtKt stock(*dm, context);
-    stock.cxComboBox1->setCurrentIndex(stock.cxComboBox1->findText("Варна"));
+    stock.boxSite->setCurrentIndex(stock.boxSite->findText("Варна"));
     auto values = [&](const QDate& from, const QDate& to) {
-        stock.cxDateEdit1->setDate(from);
-        stock.cxDateEdit2->setDate(to);
+        stock.boxDateFrom->setDate(from);
+        stock.boxDateTo->setDate(to);
         stock.runQuery();
         QHash<QString, QVariantMap> rows;
-        for (int r = 0; r < stock.IBQuery1.rowCount(); ++r) {
+        for (int r = 0; r < stock.reportRows.rowCount(); ++r) {
             QVariantMap row;
             for (const char* f : {"PRC_P", "DT_P", "KT_P", "KS_P", "NOMPRC", "DTPRC", "KTPRC"})
-                row[f] = stock.IBQuery1.valueAt(r, f);
-            rows[stock.IBQuery1.valueAt(r, "NOMNAME").toString()] = row;
+                row[f] = stock.reportRows.valueAt(r, f);
+            rows[stock.reportRows.valueAt(r, "NOMNAME").toString()] = row;
         }
         return rows;
     };

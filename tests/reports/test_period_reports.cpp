@@ -50,11 +50,11 @@ TEST_F(PeriodReportTest, DocumentListByNumberWithTheAnnulledInPlace) {
     doc(1, 0, 9, QDate(2025, 3, 9), "Извън обхвата", {{"Мед", 1, 1}});
 
     TparamsDocList dialog(*dm, context);
-    EXPECT_EQ(dialog.cxCalcEdit1->value().toInt(), 0);
-    EXPECT_EQ(dialog.cxComboBox1->currentText(), "(всички)");
-    dialog.cxCalcEdit1->setValue(5);
-    dialog.cxCalcEdit2->setValue(7);
-    dialog.cxComboBox1->setCurrentIndex(dialog.cxComboBox1->findText("Варна"));
+    EXPECT_EQ(dialog.boxNumberFrom->value().toInt(), 0);
+    EXPECT_EQ(dialog.boxSite->currentText(), "(всички)");
+    dialog.boxNumberFrom->setValue(5);
+    dialog.boxNumberTo->setValue(7);
+    dialog.boxSite->setCurrentIndex(dialog.boxSite->findText("Варна"));
     const QString text = runReport(dialog, "010");
     EXPECT_TRUE(text.contains("ОПИС НА ДОКУМЕНТИ ЗА ПОКУПКА"));
     EXPECT_TRUE(text.contains("от № 5 до № 7 — склад Варна"));
@@ -79,8 +79,8 @@ TEST_F(PeriodReportTest, PurchaseLinesOfThePeriodByPersonOrArticle) {
     doc(1, 1, 5, QDate(2025, 3, 5), "Купувач", {{"Мед", 1, 1}});
 
     TparamsList dialog(*dm, context);
-    EXPECT_EQ(dialog.cxDateEdit1->date(), QDate(2025, 3, 1));  // the list period
-    EXPECT_EQ(dialog.cxDateEdit2->date(), QDate(2025, 3, 31));
+    EXPECT_EQ(dialog.boxDateFrom->date(), QDate(2025, 3, 1));  // the list period
+    EXPECT_EQ(dialog.boxDateTo->date(), QDate(2025, 3, 31));
     QString text = runReport(dialog, "011");
     EXPECT_TRUE(text.contains("за периода от 01.03.2025 до 31.03.2025"));
     EXPECT_TRUE(lineWith(text, "Документ № 1 от 03.03.2025")
@@ -92,15 +92,15 @@ TEST_F(PeriodReportTest, PurchaseLinesOfThePeriodByPersonOrArticle) {
         EXPECT_FALSE(text.contains(absent)) << absent;
 
     // One filter at a time: typing a name empties the article and back.
-    dialog.cxTextEdit2->setText("мед");
-    typeText(dialog.cxTextEdit1, "петров");
-    EXPECT_EQ(dialog.cxTextEdit2->text(), "");
+    dialog.boxArticle->setText("мед");
+    typeText(dialog.boxPerson, "петров");
+    EXPECT_EQ(dialog.boxArticle->text(), "");
     text = runReport(dialog, "011-name");
     EXPECT_TRUE(text.contains("продавач: петров"));
     EXPECT_TRUE(text.contains("Иван Петров"));
     EXPECT_FALSE(text.contains("Георги Иванов"));
-    typeText(dialog.cxTextEdit2, "МЕСИНГ");
-    EXPECT_EQ(dialog.cxTextEdit1->text(), "");
+    typeText(dialog.boxArticle, "МЕСИНГ");
+    EXPECT_EQ(dialog.boxPerson->text(), "");
     text = runReport(dialog, "011-article");
     EXPECT_EQ(lineWith(text, "Общо за периода"), "Общо за периода 2.000 14.50");
 }
@@ -114,7 +114,7 @@ TEST_F(PeriodReportTest, ArticleMovementByDatesOrByNumbers) {
     doc(2, 0, 1, QDate(2025, 3, 6), "Друг склад", {{"Месинг", 7, 7}});
 
     TparamsDtKt dialog(*dm, context);
-    dialog.cxComboBox1->setCurrentIndex(dialog.cxComboBox1->findText("Варна"));
+    dialog.boxSite->setCurrentIndex(dialog.boxSite->findText("Варна"));
     QString text = runReport(dialog, "012");
     EXPECT_TRUE(text.contains("за периода от 01.03.2025 до 31.03.2025 — склад Варна"));
     // price, opening, incoming, outgoing, closing (quantity and value)
@@ -127,22 +127,22 @@ TEST_F(PeriodReportTest, ArticleMovementByDatesOrByNumbers) {
               "Общо 2 артикула 10.000 10.00 105.000 100.00 4.000 60.00 111.000 111.00");
 
     // A number typed clears the dates; both numbers run NAL1.
-    QTest::keyClicks(dialog.cxCalcEdit1, "2");
-    EXPECT_FALSE(dialog.cxDateEdit1->date().isValid());
-    EXPECT_FALSE(dialog.cxDateEdit2->date().isValid());
+    QTest::keyClicks(dialog.boxNumberFrom, "2");
+    EXPECT_FALSE(dialog.boxDateFrom->date().isValid());
+    EXPECT_FALSE(dialog.boxDateTo->date().isValid());
     text = runReport(dialog, "012-one-number");  // one number, no dates: no rows
     EXPECT_TRUE(text.contains("Няма движение по артикули"));
-    QTest::keyClicks(dialog.cxCalcEdit2, "2");
+    QTest::keyClicks(dialog.boxNumberTo, "2");
     text = runReport(dialog, "012-numbers");
     EXPECT_TRUE(text.contains("по документи от № 2 до № 2"));
     EXPECT_EQ(lineWith(text, "Мед"), "1 Мед кг 1.00 0.000 0.00 5.000 60.00 0.000 0.00 5.000 5.00");
     EXPECT_FALSE(text.contains("Желязо"));
     EXPECT_TRUE(prompts.waits.contains("Създавам справка по номер на документ ..."));
 
-    dialog.cxDateEdit1->setDate(QDate(2025, 3, 1));
-    emit dialog.cxDateEdit1->edited();
-    EXPECT_EQ(dialog.cxCalcEdit1->value().toInt(), 0);
-    EXPECT_EQ(dialog.cxCalcEdit2->value().toInt(), 0);
+    dialog.boxDateFrom->setDate(QDate(2025, 3, 1));
+    emit dialog.boxDateFrom->edited();
+    EXPECT_EQ(dialog.boxNumberFrom->value().toInt(), 0);
+    EXPECT_EQ(dialog.boxNumberTo->value().toInt(), 0);
 }
 
 TEST_F(PeriodReportTest, QuantitiesByWasteCodeAndTheReadyPeriods) {
@@ -150,12 +150,12 @@ TEST_F(PeriodReportTest, QuantitiesByWasteCodeAndTheReadyPeriods) {
     doc(1, 1, 1, QDate(2025, 3, 10), "Б", {{"Мед", 1, 15}});
 
     TparamsDtKtSdo dialog(*dm, context);
-    EXPECT_EQ(dialog.cxDateEdit1->date(), QDate::currentDate());
+    EXPECT_EQ(dialog.boxDateFrom->date(), QDate::currentDate());
     dialog.popPeriod->aboutToShow();
     EXPECT_EQ(dialog.popPeriod->actions().first()->text(), "от 01.03.25 до 31.03.25");
     dialog.popPeriod->actions().first()->trigger();
-    EXPECT_EQ(dialog.cxDateEdit1->date(), QDate(2025, 3, 1));
-    EXPECT_EQ(dialog.cxDateEdit2->date(), QDate(2025, 3, 31));
+    EXPECT_EQ(dialog.boxDateFrom->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(dialog.boxDateTo->date(), QDate(2025, 3, 31));
     QStringList captions;
     for (QAction* a : dialog.popPeriod->actions().mid(1)) captions << a->text();
     EXPECT_EQ(captions,
@@ -193,12 +193,12 @@ protected:
     template <typename Dialog>
     QString protocol(const QString& name, const QString& number = "0") {
         Dialog dialog(*dm, context);
-        EXPECT_EQ(dialog.cxDateEdit1->date(), QDate::currentDate());
-        dialog.cxDateEdit1->setDate(QDate(2025, 3, 1));
-        dialog.cxDateEdit2->setDate(QDate(2025, 3, 31));
-        if (dialog.cxTextEdit1) {
-            EXPECT_EQ(dialog.cxTextEdit1->text(), "0");
-            dialog.cxTextEdit1->setText(number);
+        EXPECT_EQ(dialog.boxDateFrom->date(), QDate::currentDate());
+        dialog.boxDateFrom->setDate(QDate(2025, 3, 1));
+        dialog.boxDateTo->setDate(QDate(2025, 3, 31));
+        if (dialog.boxPerson) {
+            EXPECT_EQ(dialog.boxPerson->text(), "0");
+            dialog.boxPerson->setText(number);
         }
         const QString text = runReport(dialog, name);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);  // closes after the report
@@ -283,8 +283,8 @@ TEST_F(ProtocolTest, LongNumbersStayWhole) {
     certificate(12345, QDate(2025, 3, 2), "Иван Петров", 300);
     certificate(1234567890, QDate(2025, 3, 3), "Мария Колева", 200);
     TparamsKK book(*dm, context);
-    book.cxDateEdit1->setDate(QDate(2025, 3, 1));
-    book.cxDateEdit2->setDate(QDate(2025, 3, 31));
+    book.boxDateFrom->setDate(QDate(2025, 3, 1));
+    book.boxDateTo->setDate(QDate(2025, 3, 31));
     const QString text = runReport(book, "055-number");
     EXPECT_EQ(lineWith(text, "Приход от клиент"), "ПКО 12345 Приход от клиент Иван Иванов 100.00");
     EXPECT_EQ(lineWith(text, "Разход за клиент"),
@@ -302,20 +302,20 @@ TEST_F(ProtocolTest, LongNumbersStayWhole) {
 // protocol, so what came in by the stock report is what the protocols list.
 TEST_F(ProtocolTest, StockReportAndProtocolOfTheMonthAgree) {
     TparamsDtKt stock(*dm, context);
-    stock.cxDateEdit1->setDate(QDate(2025, 3, 1));
-    stock.cxDateEdit2->setDate(QDate(2025, 3, 31));
+    stock.boxDateFrom->setDate(QDate(2025, 3, 1));
+    stock.boxDateTo->setDate(QDate(2025, 3, 31));
     runReport(stock, "agree-012");
     TparamsProtPok protocol(*dm, context);
-    protocol.cxDateEdit1->setDate(QDate(2025, 3, 1));
-    protocol.cxDateEdit2->setDate(QDate(2025, 3, 31));
+    protocol.boxDateFrom->setDate(QDate(2025, 3, 1));
+    protocol.boxDateTo->setDate(QDate(2025, 3, 31));
     runReport(protocol, "agree-021");
     QHash<QString, double> incoming, listed;
-    for (int r = 0; r < stock.IBQuery1.rowCount(); ++r)
-        incoming[stock.IBQuery1.valueAt(r, "NOMNAME").toString()] +=
-            stock.IBQuery1.valueAt(r, "DTQTY").toDouble();
-    for (int r = 0; r < protocol.IBQuery1.rowCount(); ++r)
-        listed[protocol.IBQuery1.valueAt(r, "TEXT").toString()] +=
-            protocol.IBQuery1.valueAt(r, "SUM_QTY").toDouble();
+    for (int r = 0; r < stock.reportRows.rowCount(); ++r)
+        incoming[stock.reportRows.valueAt(r, "NOMNAME").toString()] +=
+            stock.reportRows.valueAt(r, "DTQTY").toDouble();
+    for (int r = 0; r < protocol.reportRows.rowCount(); ++r)
+        listed[protocol.reportRows.valueAt(r, "TEXT").toString()] +=
+            protocol.reportRows.valueAt(r, "SUM_QTY").toDouble();
     // The protocol leaves out what the stock counts for other reasons: the
     // April invoice and the unnumbered purchase; the annulled one neither has.
     incoming["Желязо"] -= 100 + 40;
@@ -347,17 +347,17 @@ TEST_F(PeriodReportTest, CashBookOpeningPlusMovesIsClosingWithTheNoteFilter) {
     cashOrder(2, 0, 1, QDate(2025, 3, 6), client, 999);
 
     TparamsKK dialog(*dm, context);
-    EXPECT_EQ(dialog.cxDateEdit1->date(), QDate::currentDate());
+    EXPECT_EQ(dialog.boxDateFrom->date(), QDate::currentDate());
     EXPECT_EQ(dialog.cxNOTE->currentText(), "");
     EXPECT_EQ(dialog.cxNOTE->count(), 20);
     EXPECT_EQ(dialog.cxNOTE->itemText(0), "Приход 1");
     EXPECT_EQ(dialog.cxNOTE->itemText(19), "Разход 10");
     EXPECT_FALSE(dialog.btnOK->isDefault());
     dialog.btnThisMonth->click();
-    EXPECT_EQ(dialog.cxDateEdit1->date().day(), 1);
-    dialog.cxDateEdit1->setDate(QDate(2025, 3, 1));
-    dialog.cxDateEdit2->setDate(QDate(2025, 3, 31));
-    dialog.cxComboBox1->setCurrentIndex(dialog.cxComboBox1->findText("Варна"));
+    EXPECT_EQ(dialog.boxDateFrom->date().day(), 1);
+    dialog.boxDateFrom->setDate(QDate(2025, 3, 1));
+    dialog.boxDateTo->setDate(QDate(2025, 3, 31));
+    dialog.boxSite->setCurrentIndex(dialog.boxSite->findText("Варна"));
 
     struct Case {
         QString note;
@@ -402,8 +402,8 @@ TEST_F(PeriodReportTest, CashBookTitleAndItsEmptyNote) {
     dialog.cxNOTE->setEditText(" Приход (склад) [А] ");
     EXPECT_EQ(dialog.noteFilter(), "%Приход (склад) [А]%");
     Report report;
-    dialog.cxDateEdit1->setDate(QDate(2025, 3, 1));
-    dialog.cxDateEdit2->setDate(QDate(2025, 3, 2));
+    dialog.boxDateFrom->setDate(QDate(2025, 3, 1));
+    dialog.boxDateTo->setDate(QDate(2025, 3, 2));
     dialog.fillReport(report);
     EXPECT_EQ(report.variable("title"),
               "Касова книга от 01.03.2025 до 02.03.2025  всички   Приход  склад   А  ");
@@ -415,8 +415,8 @@ TEST_F(PeriodReportTest, CashBookAcrossTheEuroConvertsTheBalanceOnce) {
     cashOrder(1, 1, 1, QDate(2026, 1, 2), "Разход", 100);
     cashOrder(1, 0, 3, QDate(2026, 1, 5), "Приход", 40.5);
     TparamsKK dialog(*dm, context);
-    dialog.cxDateEdit1->setDate(QDate(2025, 12, 1));
-    dialog.cxDateEdit2->setDate(QDate(2026, 1, 31));
+    dialog.boxDateFrom->setDate(QDate(2025, 12, 1));
+    dialog.boxDateTo->setDate(QDate(2026, 1, 31));
     QString text = runReport(dialog, "055-euro");
     EXPECT_TRUE(text.contains("Начално салдо към 01.12.2025: 100.00 лв."));
     EXPECT_EQ(lineWith(text, "Обороти за периода (лв.)"), "Обороти за периода (лв.) 1855.83 0.00");
@@ -427,7 +427,7 @@ TEST_F(PeriodReportTest, CashBookAcrossTheEuroConvertsTheBalanceOnce) {
     EXPECT_TRUE(text.contains("превалутирана в евро по фиксирания курс 1 EUR = 1,95583 лв."));
 
     // A book that starts after the switch takes the converted balance and the euro since.
-    dialog.cxDateEdit1->setDate(QDate(2026, 1, 3));
+    dialog.boxDateFrom->setDate(QDate(2026, 1, 3));
     text = runReport(dialog, "055-after");
     EXPECT_TRUE(text.contains("Начално салдо към 03.01.2026: 900.00 EUR"));
     EXPECT_EQ(lineWith(text, "Крайно салдо към 31.01.2026"),
@@ -440,8 +440,8 @@ TEST_F(PeriodReportTest, ProtocolAcrossTheEuroConvertsEachDocumentOnce) {
     doc(1, 0, 2, QDate(2025, 12, 31), "Мария Колева", {{"Мед", 1, 0.01}, {"Мед", 1, 0.01}});
     doc(1, 0, 3, QDate(2026, 1, 2), "Георги Иванов", {{"Мед", 10, 10}});
     TparamsProtPokDDS1 dialog(*dm, context);
-    dialog.cxDateEdit1->setDate(QDate(2025, 12, 15));
-    dialog.cxDateEdit2->setDate(QDate(2026, 1, 15));
+    dialog.boxDateFrom->setDate(QDate(2025, 12, 15));
+    dialog.boxDateTo->setDate(QDate(2026, 1, 15));
     const QString text = runReport(dialog, "041-euro");
     // 195.58 лв. = 100.00 EUR, 0.02 лв. = 0.01 EUR, 100.00 EUR
     EXPECT_EQ(lineWith(text, "Иван Петров"),
@@ -506,8 +506,8 @@ TEST_F(PeriodReportTest, TwoHundredDocumentsKeepTheirHeaderPageNumberAndWholeRow
             {{"Мед", 1, double(n)}}, {{"DOCTEXT", remark}});
     }
     TparamsDocList dialog(*dm, context);
-    dialog.cxCalcEdit1->setValue(1);
-    dialog.cxCalcEdit2->setValue(200);
+    dialog.boxNumberFrom->setValue(1);
+    dialog.boxNumberTo->setValue(200);
     const QStringList pages = runReport(dialog, "010-long").split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(lastPageCount, 5);
     ASSERT_EQ(pages.size(), lastPageCount);

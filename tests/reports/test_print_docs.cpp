@@ -255,7 +255,7 @@ TEST_F(PrintDocTest, OneDocumentPrintsWithItsOwnLinesOnly) {
     host.selected = 1;
     QList<qint64> lineDocs;
     hostAct = [&](TformText& h) {
-        const DataSet* lines = h.frxReport1.detail();
+        const DataSet* lines = h.engine.detail();
         for (int r = 0; r < lines->rowCount(); ++r)
             lineDocs << lines->valueAt(r, "DOCID").toLongLong();
         h.btnPrint->trigger();
@@ -335,7 +335,7 @@ TEST_F(MainPrintTest, F5PrintsTheSelectedDocumentAndMarksIt) {
         EXPECT_TRUE(w.busy().isSet());  // busy while printing
         auto& host = static_cast<TformText&>(d);
         kinds << host.code;
-        EXPECT_EQ(host.frxReport1.master()->value("ID").toInt(), w.currentDocId());
+        EXPECT_EQ(host.engine.master()->value("ID").toInt(), w.currentDocId());
         act(host);
         return 0;
     });

@@ -216,7 +216,7 @@ TEST_F(CertificatePrintTest, NewCertificateDismantledPurchasedAndPrinted) {
     onNextModal<TformMPS>([](TformMPS& f) {
         f.cxRazkom->click();
         EXPECT_TRUE(f.cxGrid->writeCell(0, "TEGLO", "300"));
-        f.cxDBButtonEdit1->button()->click();
+        f.boxRealWeight->button()->click();
         f.btnOK->click();
     });
     tab.lifecycle().openDocForm(2);

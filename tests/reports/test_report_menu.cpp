@@ -76,13 +76,13 @@ TEST_F(ReportMenuTest, EachEntryOpensItsDialogOnTheWindowsPeriod) {
         {"repoDtKt",
          [&](QDialog& d) {
              auto* p = qobject_cast<TparamsDtKt*>(&d);
-             return p && p->cxDateEdit1->date() == from;
+             return p && p->boxDateFrom->date() == from;
          }},
         {"repoDocList1", [](QDialog& d) { return qobject_cast<TparamsDocList*>(&d) != nullptr; }},
         {"repoDocList2",
          [&](QDialog& d) {
              auto* p = qobject_cast<TparamsList*>(&d);
-             return p && p->cxDateEdit2->date() == to;
+             return p && p->boxDateTo->date() == to;
          }},
         {"repoProtPok",
          [](QDialog& d) { return d.metaObject() == &TparamsProtPok::staticMetaObject; }},

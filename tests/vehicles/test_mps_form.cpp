@@ -145,9 +145,9 @@ TEST_F(MpsFormTest, TickingDismantledMakesTheProtocolAndNoPutsTheBoxBack) {
             // Only the weight is typed into; the footer adds the weights.
             EXPECT_FALSE(f.cxGrid->writeCell(0, "CODE1", "17 04 05"));
             EXPECT_TRUE(f.cxGrid->writeCell(0, "TEGLO", "300,5"));
-            f.cxDBButtonEdit1->setFocus();
-            QTest::keyClicks(f.cxDBButtonEdit1, "1000");
-            f.cxDBButtonEdit1->button()->click();
+            f.boxRealWeight->setFocus();
+            QTest::keyClicks(f.boxRealWeight, "1000");
+            f.boxRealWeight->button()->click();
             EXPECT_EQ(f.cxGrid->footer()->text(), "1000.000");
         },
         QDialog::Rejected);

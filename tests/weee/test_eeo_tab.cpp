@@ -138,8 +138,8 @@ TEST_F(EeoTabTest, AnnulRestoreLockAndDeleteAskOnlyTheirQuestions) {
 // One reception from the empty form to the printed declaration.
 TEST_F(EeoTabTest, ANewReceptionIsPrintedWithItsOwnerAndCategories) {
     onNextForm([](TformEEO& f) {
-        choose(f.cxDBComboBox1, "5а. Газоразрядни лампи");
-        choose(f.cxDBComboBox2,
+        choose(f.boxAppendix1, "5а. Газоразрядни лампи");
+        choose(f.boxAppendix2,
                "5а.3. Газоразрядни лампи с висок интензитет, включително "
                "натриеви лампи с високо налягане и металхалогенни лампи");
         f.binder->setField("MARKA", "Osram");

@@ -95,9 +95,9 @@ TEST_F(FormEEOTest, ANewReceptionOpensForAPersonWithEveryCategory) {
     const FormResult result = run([](DrivenEEO& f) {
         EXPECT_EQ(f.windowTitle(), "Варна ИУЕЕО");
         EXPECT_EQ(f.tabs->currentIndex(), 0);
-        EXPECT_TRUE(f.cxDBComboBox1->hasFocus());
-        EXPECT_EQ(itemsOf(f.cxDBComboBox1), weee::appendix1Groups());
-        EXPECT_EQ(itemsOf(f.cxDBComboBox2), weee::categories());
+        EXPECT_TRUE(f.boxAppendix1->hasFocus());
+        EXPECT_EQ(itemsOf(f.boxAppendix1), weee::appendix1Groups());
+        EXPECT_EQ(itemsOf(f.boxAppendix2), weee::categories());
         EXPECT_EQ(itemsOf(f.cxVidSdelka), (QStringList{"ПРОДАЖБА", "БЕЗВЪЗМЕЗДНО"}));
         EXPECT_EQ(f.cxVidSdelka->currentText(), "ПРОДАЖБА");
         EXPECT_FALSE(f.cxNUM->isEnabled());
@@ -120,31 +120,31 @@ TEST_F(FormEEOTest, Appendix2FollowsTheGroupChosenInAppendix1) {
     storedReception("1. Големи домакински уреди", "1.2. Хладилници");
     run([](DrivenEEO& f) {
         // Opened with a kind of its own group: the kind stays.
-        EXPECT_EQ(f.cxDBComboBox2->currentText(), "1.2. Хладилници");
-        EXPECT_EQ(itemsOf(f.cxDBComboBox2), weee::categories().mid(0, 19));
+        EXPECT_EQ(f.boxAppendix2->currentText(), "1.2. Хладилници");
+        EXPECT_EQ(itemsOf(f.boxAppendix2), weee::categories().mid(0, 19));
 
-        choose(f.cxDBComboBox1, "5а. Газоразрядни лампи");
-        const QStringList lamps = itemsOf(f.cxDBComboBox2);
+        choose(f.boxAppendix1, "5а. Газоразрядни лампи");
+        const QStringList lamps = itemsOf(f.boxAppendix2);
         ASSERT_EQ(lamps.size(), 6);
         for (const QString& entry : lamps)
             EXPECT_TRUE(entry.startsWith("5а.")) << entry.toStdString();
         EXPECT_TRUE(f.binder->dataSet().value("PRIL2").isNull());
-        EXPECT_EQ(f.cxDBComboBox2->currentText(), "");
+        EXPECT_EQ(f.boxAppendix2->currentText(), "");
 
-        choose(f.cxDBComboBox2, "5а.2. Компактни луминесцентни лампи");
+        choose(f.boxAppendix2, "5а.2. Компактни луминесцентни лампи");
         // The owner's toggle rebuilds nothing of another group.
         f.owner->block->cxISFirma->click();
         EXPECT_EQ(f.binder->dataSet().value("PRIL2").toString(),
                   "5а.2. Компактни луминесцентни лампи");
 
-        choose(f.cxDBComboBox1, "5. Осветителни тела");
-        EXPECT_EQ(itemsOf(f.cxDBComboBox2), weee::categories().mid(66, 3));
+        choose(f.boxAppendix1, "5. Осветителни тела");
+        EXPECT_EQ(itemsOf(f.boxAppendix2), weee::categories().mid(66, 3));
         EXPECT_TRUE(f.binder->dataSet().value("PRIL2").isNull());
 
         // Typed by hand, letter by letter: "10." is not group "1.".
-        f.cxDBComboBox1->lineEdit()->selectAll();
-        typeText(f.cxDBComboBox1->lineEdit(), "10. Автомати");
-        EXPECT_EQ(itemsOf(f.cxDBComboBox2), weee::categories().mid(109, 6));
+        f.boxAppendix1->lineEdit()->selectAll();
+        typeText(f.boxAppendix1->lineEdit(), "10. Автомати");
+        EXPECT_EQ(itemsOf(f.boxAppendix2), weee::categories().mid(109, 6));
         f.btnOK->click();
     });
     EXPECT_EQ(eeo.value("PRIL1").toString(), "10. Автомати");
@@ -154,9 +154,9 @@ TEST_F(FormEEOTest, Appendix2FollowsTheGroupChosenInAppendix1) {
 TEST_F(FormEEOTest, NothingChosenOffersEveryCategoryAndKeepsAStrayKind) {
     storedReception(QString(), "4.2. Телевизори");
     run([](DrivenEEO& f) {
-        EXPECT_EQ(f.cxDBComboBox2->count(), 115);
+        EXPECT_EQ(f.boxAppendix2->count(), 115);
         // Opening alone never changes stored data.
-        EXPECT_EQ(f.cxDBComboBox2->currentText(), "4.2. Телевизори");
+        EXPECT_EQ(f.boxAppendix2->currentText(), "4.2. Телевизори");
     });
     EXPECT_EQ(eeo.value("PRIL2").toString(), "4.2. Телевизори");
 }

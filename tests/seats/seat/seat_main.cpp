@@ -49,19 +49,10 @@ QString readLine() {
 }
 
 // The operator: every question answered yes, every message printed.
-class SeatPrompter : public Prompter {
+class SeatPrompter : public HeadlessPrompter {
 public:
     void message(const QString& text) override { say("MSG " + text); }
     bool confirm(const QString&) override { return true; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void beep() override {}
-    void showWait(const QString&, const QString&) override {}
-    void hideWait() override {}
 };
 
 // The purchase tab around the lifecycle; the form is a function the command sets.
