@@ -196,9 +196,9 @@ protected:
         EXPECT_EQ(dialog.boxDateFrom->date(), QDate::currentDate());
         dialog.boxDateFrom->setDate(QDate(2025, 3, 1));
         dialog.boxDateTo->setDate(QDate(2025, 3, 31));
-        if (dialog.boxPerson) {
-            EXPECT_EQ(dialog.boxPerson->text(), "0");
-            dialog.boxPerson->setText(number);
+        if (dialog.boxNumber) {
+            EXPECT_EQ(dialog.boxNumber->text(), "0");
+            dialog.boxNumber->setText(number);
         }
         const QString text = runReport(dialog, name);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);  // closes after the report

@@ -134,6 +134,7 @@ void Attachment::open(const ConnectParams& params) {
             st.w(), name.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w())));
     });
     lost_ = false;
+    ++generation_;
 }
 
 void Attachment::reopen() {
@@ -148,6 +149,7 @@ void Attachment::close() {
 void Attachment::drop() {
     abandon(handle_);
     lost_ = true;
+    ++generation_;
 }
 
 ITransaction* Transaction::handle() {

@@ -31,11 +31,15 @@ public:
     void reopen();  // after a lost connection; throws as open()
     void drop();    // the connection is gone: forget the handle without a word to the server
     Firebird::IAttachment* handle() const { return handle_.get(); }
+    // Changes whenever the attachment is opened or dropped: a statement made
+    // under another one must not talk to the server through its handles.
+    unsigned generation() const { return generation_; }
 
 private:
     Ref<Firebird::IAttachment> handle_;
     ConnectParams params_;
     bool lost_ = false;
+    unsigned generation_ = 0;
 };
 
 // The seat's single transaction: read committed, record version, no wait.

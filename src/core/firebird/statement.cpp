@@ -125,6 +125,7 @@ Statement::Statement(Transaction& transaction, const QString& sql) : transaction
         Status st;
         // The transaction first: after a lost connection it attaches again.
         ITransaction* tr = transaction_.handle();
+        generation_ = transaction_.attachment().generation();
         stmt_.reset(transaction_.attachment().handle()->prepare(
             st.w(), tr, text.size(), text.constData(), SQL_DIALECT_V6,
             IStatement::PREPARE_PREFETCH_METADATA));
@@ -150,6 +151,12 @@ Statement::Statement(Transaction& transaction, const QString& sql) : transaction
 
 Statement::~Statement() {
     close();
+    if (!current()) abandon(stmt_);
+}
+
+bool Statement::current() const {
+    const Attachment& a = transaction_.attachment();
+    return a.isOpen() && a.generation() == generation_;
 }
 
 void Statement::bind(int index, const QVariant& value) {
@@ -341,7 +348,12 @@ bool Statement::fetch() {
 void Statement::close() {
     hasRow_ = false;
     if (!cursor_) return;
-    cursor_.reset();
+    // After a lost connection the client library must not be asked to close
+    // it (it aborts the program): let go of it.
+    if (current())
+        cursor_.reset();
+    else
+        abandon(cursor_);
     transaction_.cursorClosed();
 }
 

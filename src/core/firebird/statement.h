@@ -72,6 +72,7 @@ public:
     };
 
 private:
+    bool current() const;  // prepared on the attachment that is open now
     void readRow();
     void buildInput(Input& in) const;
     QString parameterLabel(int index) const;
@@ -91,6 +92,7 @@ private:
     QVector<QVariant> row_;
     bool isSelect_ = false;
     bool hasRow_ = false;
+    unsigned generation_ = 0;  // of the attachment it was prepared on
 };
 
 }  // namespace fb
