@@ -1,6 +1,7 @@
 // The main window on a generated database: from the login to the window shown,
 // and the reload of a tab, the purchase tab beside the bare statement of its
-// list and beside its data set alone (the rest is the grid's own cost); a key
+// list and beside its data set alone, also after a fresh transaction as the
+// reload opens it (the rest is the grid's own cost and the lines pane); a key
 // typed in the purchase form over the list, as far as the grid shown again.
 //
 //   ZELVANT_BENCH_DB=/path/big.fdb zelvant_bench_window
@@ -123,13 +124,27 @@ struct PurchaseList {
     }
 };
 
-void MainWindow_ListDataSet(benchmark::State& state) {
+// The list's data set alone, opened again and again; `fresh` starts a fresh
+// transaction before each open as the reload does (a commit and a start, whose
+// page writes wait for the disk).
+void openListDataSet(benchmark::State& state, bool fresh) {
     PurchaseList list;
     DataSet ds(list.dm);
     defineDocDataSet(ds);
     for (const auto& [k, v] : list.params.asKeyValueRange()) ds.setParam(k, v);
-    for (auto _ : state) ds.open();
+    for (auto _ : state) {
+        if (fresh) list.dm.freshTransaction();
+        ds.open();
+    }
     state.counters["rows"] = ds.rowCount();
+}
+
+void MainWindow_ListDataSet(benchmark::State& state) {
+    openListDataSet(state, false);
+}
+
+void MainWindow_ListDataSetFresh(benchmark::State& state) {
+    openListDataSet(state, true);
 }
 
 void MainWindow_ListBare(benchmark::State& state) {
@@ -156,16 +171,19 @@ int main(int argc, char** argv) {
         Tdm dm;  // the window opens on site 1
         if (!dm.tryOpenDatabase(g_path) || !dm.cfgSaveInt("whoami", "11", 1)) return 1;
     }
-    for (auto* b : {benchmark::RegisterBenchmark("MainWindow/Start", MainWindow_Start),
-                    benchmark::RegisterBenchmark("MainWindow/ReloadTab", MainWindow_ReloadTab)
-                        ->ArgName("tab")
-                        ->DenseRange(0, 4),
-                    benchmark::RegisterBenchmark("MainWindow/Keystroke", MainWindow_Keystroke),
-                    benchmark::RegisterBenchmark("MainWindow/ListDataSet", MainWindow_ListDataSet),
-                    benchmark::RegisterBenchmark("MainWindow/ListBare", MainWindow_ListBare)})
+    for (auto* b :
+         {benchmark::RegisterBenchmark("MainWindow/Start", MainWindow_Start),
+          benchmark::RegisterBenchmark("MainWindow/ReloadTab", MainWindow_ReloadTab)
+              ->ArgName("tab")
+              ->DenseRange(0, 4),
+          benchmark::RegisterBenchmark("MainWindow/Keystroke", MainWindow_Keystroke),
+          benchmark::RegisterBenchmark("MainWindow/ListDataSet", MainWindow_ListDataSet),
+          benchmark::RegisterBenchmark("MainWindow/ListDataSetFresh", MainWindow_ListDataSetFresh),
+          benchmark::RegisterBenchmark("MainWindow/ListBare", MainWindow_ListBare)})
         withMinimum(b->Unit(benchmark::kMillisecond)->UseRealTime());
     RatioReporter reporter({{"MainWindow/ReloadTab/tab:0", "MainWindow/ListBare"},
-                            {"MainWindow/ListDataSet", "MainWindow/ListBare"}});
+                            {"MainWindow/ListDataSet", "MainWindow/ListBare"},
+                            {"MainWindow/ListDataSetFresh", "MainWindow/ListBare"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     setPrompter(nullptr);
     return 0;
