@@ -16,15 +16,15 @@ double shownAmount(const QString& text) {
     return text.trimmed().isEmpty() ? 0 : text.toDouble();
 }
 
-// The footer under every day of the list, by the day's text.
-QMap<QString, DaySums> dayFooters(const GridView& grid) {
-    QMap<QString, DaySums> out;
-    QString day;
+// The footer under every day of the list, by the day its header names.
+QMap<QDate, DaySums> dayFooters(const GridView& grid) {
+    QMap<QDate, DaySums> out;
+    QDate day;
     for (int r = 0; r < grid.viewRowCount(); ++r) {
         if (grid.dataSetRow(r) >= 0) continue;
         const QString header = grid.viewText(r, "DOCDATE");
         if (header.startsWith("Дата: ")) {
-            day = header.mid(6);
+            day = QDate::fromString(header.mid(6), "dd.MM.yyyy");
             continue;
         }
         out[day] = {shownAmount(grid.viewText(r, "_PRIHOD")),
@@ -72,14 +72,13 @@ TEST_F(CashBookTest, DaySumsOfTheListAgreeWithKasaAndCalcSaldo) {
     w.resize(1200, 800);
     GridView& grid = *cash().grid();
 
-    const QMap<QString, DaySums> footers = dayFooters(grid);
-    ASSERT_EQ(footers.keys(), (QStringList{d1.toString("dd.MM.yyyy"), d2.toString("dd.MM.yyyy"),
-                                           d3.toString("dd.MM.yyyy")}));
+    const QMap<QDate, DaySums> footers = dayFooters(grid);
+    ASSERT_EQ(footers.keys(), (QList<QDate>{d1, d2, d3}));
     const std::pair<QDate, DaySums> expected[] = {
         {d1, {500, 120.4}}, {d2, {20, 15.5}}, {d3, {200.25, 40}}};
     for (const auto& [day, sums] : expected) {
         SCOPED_TRACE(day.toString().toStdString());
-        const DaySums listed = footers.value(day.toString("dd.MM.yyyy"));
+        const DaySums listed = footers.value(day);
         const DaySums all = kasa(day, false), cash = kasa(day, true);
         EXPECT_DOUBLE_EQ(listed.receipts, sums.receipts);
         EXPECT_DOUBLE_EQ(listed.expenses, sums.expenses);

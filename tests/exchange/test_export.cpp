@@ -96,8 +96,15 @@ TEST_F(ExchangeTest, AnEmptyPeriodIsSixLinesAndItsImportOnlyDeletes) {
     const qint64 inPeriod = addDoc(*target, kTargetSite, 0, 1, kMarch5);
     const qint64 before = addDoc(*target, kTargetSite, 0, 2, kMarch1.addDays(-1));
     const qint64 otherSite = addDoc(*target, 2, 0, 3, kMarch5);
-    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    // The stamp is the local wall clock without a zone: compared as such, so
+    // the hour repeated when the clocks go back cannot put it before the start.
+    auto wallClock = [] {
+        const QDateTime now = QDateTime::currentDateTime();
+        return QDateTime(now.date(), now.time(), Qt::UTC);
+    };
+    const QDateTime started = wallClock().addSecs(-1);
     const SiteImport::Outcome outcome = importFile(file);
+    const QDateTime finished = wallClock().addSecs(1);
     EXPECT_EQ(outcome.status, SiteImport::Status::Done);
     EXPECT_EQ(outcome.message, "Обработката приключи");
     EXPECT_EQ(prompts.questions, (QStringList{"Да обединя ли данните от обект Варна - Запад за "
@@ -108,9 +115,11 @@ TEST_F(ExchangeTest, AnEmptyPeriodIsSixLinesAndItsImportOnlyDeletes) {
     EXPECT_EQ(docvoid(inPeriod), 1);
     EXPECT_EQ(docvoid(before), 0);
     EXPECT_EQ(docvoid(otherSite), 0);
-    const QDateTime note = QDateTime::fromString(
+    QDateTime note = QDateTime::fromString(
         one(*target, "SELECT NOTE FROM DOC WHERE ID = ?", {inPeriod}).toString(),
         "yyyy-MM-dd HH:mm:ss");
+    note.setTimeSpec(Qt::UTC);
     EXPECT_GE(note, started);
+    EXPECT_LE(note, finished);
     EXPECT_EQ(one(*target, "SELECT COUNT(*) FROM DOC").toInt(), 3);
 }
