@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <stdexcept>
 
+#include "core/currency.h"
 #include "core/data_module.h"
 #include "core/display_format.h"
 #include "core/firebird/db_error.h"
@@ -78,7 +79,10 @@ SheetTable tableFromGrid(const GridView& grid) {
         columns << c;
         // A caption broken over lines in the header is one line in a cell.
         QString caption = model->column(c).caption;
-        table.columns.push_back({caption.replace('\n', ' '), model->column(c).format});
+        std::optional<double> sum;
+        if (model->column(c).footer == GridColumn::Footer::Sum)
+            sum = grid.footerSum(model->column(c).field);
+        table.columns.push_back({caption.replace('\n', ' '), model->column(c).format, sum});
     }
     const int shown = grid.viewRowCount();
     table.rows.reserve(shown);
@@ -146,7 +150,7 @@ RegisterHeader loadRegisterHeader(Tdm& dm, int siteId) {
 }
 
 void writeRegisterWorkbook(const QString& path, const SheetTable& table,
-                           const RegisterHeader& header) {
+                           const RegisterHeader& header, const QString& sumNote) {
     XlsxWriter out(path);
     const int last = kRegisterColumns - 1;
 
@@ -165,11 +169,15 @@ void writeRegisterWorkbook(const QString& path, const SheetTable& table,
     writeRows(out, table, first, cells, formats);
     const int n = int(table.rows.size());
     if (n > 0 && table.columns.size() > kAmountColumn) {
+        const SheetTable::Column& amount = table.columns[kAmountColumn];
         double sum = 0;
-        for (const QVector<QVariant>& row : table.rows) sum += row[kAmountColumn].toDouble();
+        if (amount.sum)
+            sum = *amount.sum;
+        else
+            for (const QVector<QVariant>& row : table.rows) sum += row[kAmountColumn].toDouble();
         CellStyle total;
         total.numFormat = "0.00";
-        out.write(first + n, kAmountColumn, sum, total);
+        out.write(first + n, kAmountColumn, currency::roundToCent(sum), total);
     }
     out.fitColumns(0, last);
 
@@ -199,5 +207,6 @@ void writeRegisterWorkbook(const QString& path, const SheetTable& table,
     block(8, "6.Описание на основната дейност :", header.activity);
     out.merge(10, 0, 10, last, kRegisterTableTitle, bold);
     out.write(first + n + 1, 0, kRegisterNote);
+    if (n > 0 && !sumNote.isEmpty()) out.write(first + n + 2, 0, sumNote);
     out.close();
 }

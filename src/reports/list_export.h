@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 class GridView;
 class Tdm;
@@ -15,7 +16,8 @@ class Tdm;
 struct SheetTable {
     struct Column {
         QString caption;
-        QString format;  // the grid's display format
+        QString format;             // the grid's display format
+        std::optional<double> sum;  // the grid's sum footer, where it has one
     };
     QVector<Column> columns;
     QVector<QVector<QVariant>> rows;
@@ -41,7 +43,8 @@ RegisterHeader loadRegisterHeader(Tdm& dm, int siteId);
 
 // The register of issued certificates in the layout of the official one:
 // titles in rows 1-2, the company block in rows 4-9, the table's title in
-// row 11, the 14 captions in row 12, the rows from row 13, the sum of the
-// amount column (M) right under them and the note one row lower.
+// row 11, the 14 captions in row 12, the rows from row 13, the grid's sum of
+// the amount column (M) right under them, the note one row lower and what the
+// sum holds (`sumNote`) under that.
 void writeRegisterWorkbook(const QString& path, const SheetTable& table,
-                           const RegisterHeader& header);
+                           const RegisterHeader& header, const QString& sumNote = {});

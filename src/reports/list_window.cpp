@@ -92,6 +92,12 @@ TparamsListWindow::TparamsListWindow(Tdm& dm, Definition definition, QWidget* pa
     grid->setObjectName("grid");
     grid->setDataSet(listRows, def_.columns);
     grid->setEmptyText(kPrompt);
+    grid->setStrikeOut(
+        [](const DataSet& ds, int row) { return ds.valueAt(row, "ANUL").toInt() == 1; });
+    sumNote_ = new QLabel(this);
+    sumNote_->setObjectName("sumNote");
+    sumNote_->setWordWrap(true);
+    sumNote_->hide();
 
     // The grid's active column filters, above it, with a button that drops them.
     filterBox_ = new QWidget(this);
@@ -118,7 +124,7 @@ TparamsListWindow::TparamsListWindow(Tdm& dm, Definition definition, QWidget* pa
     bar->addWidget(btnOK);
     bar->addWidget(btnExcel);
     auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
+    bottom->addWidget(sumNote_, 1);
     bottom->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -186,10 +192,22 @@ void TparamsListWindow::btnOKClick() {
         error = e.message();
     }
     if (!error.isEmpty()) prompter().message(error);
+    showSumNote();
+}
+
+void TparamsListWindow::showSumNote() {
+    const bool shown = def_.sumNote && listRows->isActive();
+    sumNote_->setText(shown ? def_.sumNote(*listRows) : QString());
+    sumNote_->setVisible(shown);
+}
+
+QString TparamsListWindow::sumNote() const {
+    return sumNote_->text();
 }
 
 void TparamsListWindow::filterChanged() {
     listRows->close();
+    showSumNote();
 }
 
 void TparamsListWindow::updateFilterBox() {

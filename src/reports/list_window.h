@@ -34,6 +34,8 @@ public:
         QString orderBy;
         QVector<GridColumn> columns;
         bool allSitesOnly = false;  // the site box stays on "(всички)", disabled
+        // Under the grid and the workbook's sum: what the sum holds.
+        std::function<QString(const DataSet&)> sumNote;
     };
 
     // Opens with the current month, all sites and an empty search, and
@@ -48,6 +50,8 @@ public:
     void exportToExcel();
     // The select statement the filter's values run.
     QString selectSql() const;
+    // What the footer's sum holds (its currency, the annulled left out); empty for none.
+    QString sumNote() const;
 
     DateBox *boxDateFrom, *boxDateTo;
     QComboBox* boxSite;
@@ -65,11 +69,13 @@ protected:
 
 private:
     void filterChanged();
+    void showSumNote();
     void updateFilterBox();
 
     Tdm& dm_;
     Definition def_;
     QLabel* filterText_;
+    QLabel* sumNote_;
     QToolButton* filterClear_;
     QWidget* filterBox_;
 };

@@ -1,14 +1,60 @@
 #include "reports/params_lists.h"
 
+#include "core/dataset.h"
+#include "reports/period_money.h"
 #include "widgets/grid_columns.h"
 
 namespace {
+
+PeriodMoney periodOf(const DataSet& ds) {
+    return PeriodMoney(currency::account(ds.dm()), ds.param("PDATE1").toDate(),
+                       ds.param("PDATE2").toDate());
+}
+
+bool annulled(const DataSet& ds, int row) {
+    return ds.valueAt(row, "ANUL").toInt() == 1;
+}
 
 GridColumn number(const QString& field, const QString& caption, const QString& format,
                   int width = 70) {
     GridColumn c = col(field, caption, width);
     c.format = format;
     return c;
+}
+
+// The amount of each document as it stands, summed in the currency of the period (each
+// document converted once); an annulled document adds nothing.
+GridColumn periodSum(const QString& caption, int width = 70) {
+    GridColumn c = number("PAYSUM", caption, "0.00", width);
+    c.footer = GridColumn::Footer::Sum;
+    c.footerFormat = "0.00";
+    c.summand = [](const DataSet& ds, int row) {
+        return annulled(ds, row) ? 0.0
+                                 : periodOf(ds).convert(ds.valueAt(row, "PAYSUM").toDouble(),
+                                                        ds.valueAt(row, "DOCDATE").toDate());
+    };
+    return c;
+}
+
+// The document's number, with "анулиран" after it for an annulled one: it stays listed.
+GridColumn docNumber(const QString& caption, int width) {
+    GridColumn c = number("DOCNUM", caption, {}, width);
+    c.value = [](const DataSet& ds, int row) {
+        const QVariant n = ds.valueAt(row, "DOCNUM");
+        return annulled(ds, row) ? QVariant(n.toString() + " анулиран") : n;
+    };
+    return c;
+}
+
+// Said only when the sum is not plainly the column's: rows left out or converted.
+QString periodSumNote(const DataSet& ds) {
+    const PeriodMoney money = periodOf(ds);
+    bool anyAnnulled = false;
+    for (int r = 0; r < ds.rowCount() && !anyAnnulled; ++r) anyAnnulled = annulled(ds, r);
+    if (!anyAnnulled && !money.spans()) return QString();
+    return QStringLiteral("Сумата е в %1, без анулираните документи. %2")
+        .arg(money.currency().sign(), money.rule())
+        .trimmed();
 }
 
 GridColumn flag(const QString& field, const QString& caption) {
@@ -60,14 +106,15 @@ TparamsListWindow::Definition documentList(const QString& caption, const QString
     d.select = documentSelect(table, docType);
     d.searchColumns = qualified(search + kCounterpartySearch);
     d.orderBy = "D.DOCDATE, D.DOCNUM";
-    d.columns = {col("NAM", "Склад", 100), number("DOCNUM", "N:", {}, 50),
-                 col("DOCDATE", "Дата", 75), col("DOCTEXT", "Забележка", 120)};
+    d.sumNote = periodSumNote;
+    d.columns = {col("NAM", "Склад", 100), docNumber("N:", 70), col("DOCDATE", "Дата", 75),
+                 col("DOCTEXT", "Забележка", 120)};
     return d;
 }
 
 QVector<GridColumn> paymentColumns() {
-    return {number("PAYSUM", "Сума", "0.00"), col("PAYCUR", "Вал", 40),
-            col("PAYWAY", "Плащане", 80), number("TAXRATE", "Данък %", {}, 55)};
+    return {periodSum("Сума"), col("PAYCUR", "Вал", 40), col("PAYWAY", "Плащане", 80),
+            number("TAXRATE", "Данък %", {}, 55)};
 }
 
 TparamsListWindow::Definition mpsList() {
@@ -146,15 +193,14 @@ TparamsListWindow::Definition issuedCertificates() {
         "M.CHASIS, M.ENGINE, ROUND(M.TEGLO / 1000, 3) AS TON1, "
         "ROUND(CAST(M.TEGLOREAL AS DOUBLE PRECISION) / 1000, 3) AS TON2, "
         "CASE WHEN M.CISFIRMA = 1 THEN M.CFIRMA ELSE M.CNAME END AS NAME, "
-        "CASE WHEN M.CISFIRMA = 1 THEN M.CFINZDDS ELSE '' END AS EIK, M.PAYSUM, M.PAYCUR "
+        "CASE WHEN M.CISFIRMA = 1 THEN M.CFINZDDS ELSE '' END AS EIK, M.PAYSUM, M.PAYCUR, "
+        "M.ANUL "
         "FROM MPS M WHERE M.DOCVOID = 0 AND M.DOCTYPE = 2 "
         "AND M.DOCDATE BETWEEN :PDATE1 AND :PDATE2 AND ((:PALLSKL = 0) OR (:PSKLID = M.SKLID))";
     d.orderBy = "3, 4";
     d.allSitesOnly = true;
-    GridColumn sum = number("PAYSUM", "Сума", "0.00");
-    sum.footer = GridColumn::Footer::Sum;
-    sum.footerFormat = "0.00";
-    d.columns = {number("DOCNUM", "Номер на удостоверението (1)", {}, 150),
+    d.sumNote = periodSumNote;
+    d.columns = {docNumber("Номер на удостоверението (1)", 150),
                  col("DOCDATE", "Дата на издаване (2)", 150),
                  col("KATEGORIA", "Вид на автомобила (3)", 150),
                  col("MARKA", "Марка на автомобила (4)", 160),
@@ -166,7 +212,7 @@ TparamsListWindow::Definition issuedCertificates() {
                  number("TON2", "Тегло на автомобила при приемане (т.) (10)", "0.000", 160),
                  col("NAME", "Юридическо лице / едноличен търговец / физическо лице (11)", 180),
                  col("EIK", "ЕИК  (12)", 90),
-                 sum,
+                 periodSum("Сума"),
                  col("PAYCUR", "Валута", 60)};
     for (GridColumn& c : d.columns) c = wrapped(c);
     return d;
@@ -187,5 +233,5 @@ TparamsMPSspisizdudo::TparamsMPSspisizdudo(Tdm& dm, int mainSiteId, QWidget* par
     : TparamsListWindow(dm, issuedCertificates(), parent), mainSiteId_(mainSiteId) {}
 
 void TparamsMPSspisizdudo::writeWorkbook(const QString& path, const SheetTable& table) {
-    writeRegisterWorkbook(path, table, loadRegisterHeader(dm(), mainSiteId_));
+    writeRegisterWorkbook(path, table, loadRegisterHeader(dm(), mainSiteId_), sumNote());
 }

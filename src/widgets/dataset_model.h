@@ -30,6 +30,9 @@ struct GridColumn {
     std::function<void()> onButton;  // a button in the cell; the row is current when it runs
     bool filterable = true;
     enum class Footer { None, Count, Sum } footer = Footer::None;
+    // What the Sum footer adds for a row instead of the value shown (another currency,
+    // 0 for a row left out).
+    std::function<double(const DataSet&, int row)> summand;
     QString footerFormat;     // Count: "0" when empty; Sum: the column's format when empty
     Qt::Alignment alignment;  // empty: numbers to the right, check boxes centred, texts left
 };

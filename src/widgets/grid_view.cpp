@@ -676,8 +676,22 @@ QString GridView::footerCell(int column, const QVector<int>& rows) const {
         return formatNumber(int(rows.size()), col.footerFormat.isEmpty() ? "0" : col.footerFormat);
     if (col.footer != GridColumn::Footer::Sum) return QString();
     QVector<double> values(rows.size());
-    for (int i = 0; i < rows.size(); ++i) values[i] = summand(model_->value(rows[i], column));
+    for (int i = 0; i < rows.size(); ++i) values[i] = summandAt(rows[i], column);
     return sumText(column, values);
+}
+
+double GridView::summandAt(int row, int column) const {
+    const GridColumn& col = model_->column(column);
+    if (col.summand && model_->dataSet()) return col.summand(*model_->dataSet(), row);
+    return summand(model_->value(row, column));
+}
+
+double GridView::footerSum(const QString& field) const {
+    const int c = columnIndex(field);
+    double sum = 0;
+    if (c >= 0)
+        for (int row : footerRows()) sum += summandAt(row, c);
+    return sum;
 }
 
 QString GridView::sumText(int column, const QVector<double>& values) const {
@@ -702,8 +716,7 @@ QString GridView::cachedFooterCell(int column) const {
         return *footerCache_.insert(column, footerCell(column, *footerRows_));
     QVector<double>& values = footerValues_[column];
     values.resize(footerRows_->size());
-    for (int i = 0; i < values.size(); ++i)
-        values[i] = summand(model_->value((*footerRows_)[i], column));
+    for (int i = 0; i < values.size(); ++i) values[i] = summandAt((*footerRows_)[i], column);
     return *footerCache_.insert(column, sumText(column, values));
 }
 
@@ -716,7 +729,7 @@ void GridView::footerRowsChanged(const QModelIndex& topLeft, const QModelIndex& 
             const int place = footerPlace_.value(row, -1);
             if (place < 0) continue;
             for (auto it = footerValues_.begin(); it != footerValues_.end(); ++it)
-                (*it)[place] = summand(model_->value(row, it.key()));
+                (*it)[place] = summandAt(row, it.key());
         }
         for (auto it = footerValues_.cbegin(); it != footerValues_.cend(); ++it)
             footerCache_.insert(it.key(), sumText(it.key(), *it));

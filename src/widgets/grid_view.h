@@ -79,6 +79,7 @@ public:
     // Footer. Count counts the rows, Sum adds the non-empty values; with
     // several rows selected both cover the selected rows only.
     QString footerText(const QString& field) const;
+    double footerSum(const QString& field) const;  // what a Sum footer adds, unformatted
     void setFooterText(const QString& field, std::function<QString()> fn);
 
     // The field shown in a smaller grey line under each row.
@@ -127,6 +128,7 @@ private:
     QFont previewFont() const;
     int lineHeight() const;
     QString footerCell(int column, const QVector<int>& rows) const;
+    double summandAt(int row, int column) const;
     QString sumText(int column, const QVector<double>& values) const;
     QString cachedFooterCell(int column) const;
     QVector<int> footerRows() const;

@@ -391,6 +391,53 @@ TEST_F(ListWindowTest, RegisterWorkbookInTheOfficialLayout) {
     EXPECT_EQ(sheet.lastRow(), 17);
 }
 
+// Across the switch to the euro the sums are in euro, each document converted
+// once; an annulled one stays listed, marked, and adds nothing.
+TEST_F(ListWindowTest, SumsInThePeriodsCurrencyWithoutTheAnnulled) {
+    const QDate from(2025, 12, 1), to(2026, 1, 31);
+    mps(1, 21, QDate(2025, 12, 15), {{"PAYSUM", 195.58}, {"PAYCUR", "лв."}});
+    mps(2, 22, QDate(2026, 1, 10), {{"PAYSUM", 50.0}, {"PAYCUR", "EUR"}});
+    mps(1, 23, QDate(2026, 1, 11), {{"PAYSUM", 999.0}, {"PAYCUR", "EUR"}, {"ANUL", 1}});
+    eeo(1, 31, QDate(2025, 12, 20), {{"PAYSUM", 19.56}, {"PAYCUR", "лв."}});
+    eeo(1, 32, QDate(2026, 1, 12), {{"PAYSUM", 7.0}, {"PAYCUR", "EUR"}, {"ANUL", 1}});
+    auto searchPeriod = [&](TparamsListWindow& w) {
+        w.boxDateFrom->setDate(from);
+        w.boxDateTo->setDate(to);
+        w.btnOK->click();
+    };
+    TparamsMPSspisizdudo reg(*dm, 1);
+    searchPeriod(reg);
+    EXPECT_EQ(shown(reg, "DOCNUM"), QStringList({"21", "22", "23 анулиран"}));
+    EXPECT_EQ(shown(reg, "PAYSUM"), QStringList({"195.58", "50.00", "999.00"}));
+    EXPECT_EQ(reg.grid->footerText("PAYSUM"), "150.00");
+    EXPECT_TRUE(reg.sumNote().startsWith("Сумата е в EUR, без анулираните документи."))
+        << reg.sumNote().toStdString();
+    EXPECT_TRUE(reg.sumNote().contains("1,95583"));
+    XlsxSheet sheet(exportOnce(reg));
+    EXPECT_EQ(sheet.text("A15"), "23 анулиран");
+    EXPECT_DOUBLE_EQ(sheet.number("M16"), 150.0);
+    EXPECT_EQ(sheet.text("A18"), reg.sumNote());
+
+    TparamsMPSList certificates(*dm);
+    searchPeriod(certificates);
+    EXPECT_EQ(certificates.grid->footerText("PAYSUM"), "150.00");
+    TparamsEEOList weee(*dm);
+    searchPeriod(weee);
+    EXPECT_EQ(shown(weee, "DOCNUM"), QStringList({"31", "32 анулиран"}));
+    EXPECT_EQ(weee.grid->footerText("PAYSUM"), "10.00");
+
+    // A leva period stays in leva; with nothing left out or converted nothing is said.
+    reg.boxDateFrom->setDate(QDate(2025, 12, 1));
+    reg.boxDateTo->setDate(QDate(2025, 12, 31));
+    reg.btnOK->click();
+    EXPECT_EQ(reg.grid->footerText("PAYSUM"), "195.58");
+    EXPECT_EQ(reg.sumNote(), "");
+    weee.boxDateTo->setDate(QDate(2026, 1, 31));
+    weee.boxDateFrom->setDate(QDate(2026, 1, 1));
+    weee.btnOK->click();
+    EXPECT_EQ(weee.sumNote(), "Сумата е в EUR, без анулираните документи.");
+}
+
 TEST_F(ListWindowTest, RegisterOfAnEmptyPeriod) {
     TparamsMPSspisizdudo w(*dm, 2);
     w.boxDateFrom->setDate(QDate(2020, 1, 1));
