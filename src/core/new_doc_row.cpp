@@ -4,6 +4,7 @@
 
 #include "core/currency.h"
 #include "core/dataset.h"
+#include "core/dated_rules.h"
 #include "core/settings_table.h"
 
 namespace {
@@ -26,7 +27,9 @@ QVariant todaysCurrency(Tdm& dm) {
 
 FieldValues newDocRow(Tdm& dm, int site, int type, qint64 number) {
     FieldValues v = common(dm, site, type, number);
-    v << qMakePair(QStringLiteral("TAXRATE"), QVariant(type == 0 ? 10 : 20))
+    // A purchase is a person's until a company or VAT registration is chosen.
+    const int rate = type == 0 ? rules::withholdingRate(dm, QDate::currentDate()) : 20;
+    v << qMakePair(QStringLiteral("TAXRATE"), QVariant(rate))
       << qMakePair(QStringLiteral("CREGDDS"), QVariant("0"));
     return v;
 }

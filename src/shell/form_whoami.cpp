@@ -14,6 +14,7 @@
 
 #include "core/currency.h"
 #include "core/data_module.h"
+#include "core/dated_rules.h"
 #include "core/firebird/db_error.h"
 #include "core/firebird/statement.h"
 #include "core/password_hash.h"
@@ -21,6 +22,7 @@
 #include "core/settings_table.h"
 #include "core/sql_literals.h"
 #include "core/unit_of_work.h"
+#include "shell/rules_page.h"
 #include "vehicles/form_MPSTemplate.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/dialog_layout.h"
@@ -157,6 +159,8 @@ TformWhoAmI::TformWhoAmI(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     otherLayout->addWidget(btnTemplate);
     otherLayout->addStretch();
     tabs->addTab(other, "Други");
+    rulesPage = new RulesPage;
+    tabs->addTab(rulesPage, "Законови правила");
 
     QHBoxLayout* buttons = okCancelRow(this, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -188,6 +192,7 @@ void TformWhoAmI::loadAll() {
         boxRpu->setText(loadProfile(dm_, cfg::idCardIssuer));
         cxZuoCodes->setChecked(cfg::readInt(dm_, cfg::showWasteCodes) == 1);
         boxEuroFrom->setText(loadProfile(dm_, cfg::euroFrom));
+        rulesPage->load(dm_);
         loaded_ = true;
     } catch (const fb::DbError& e) {
         // What is on the screen is not what is stored: closing must not write it back.
@@ -274,6 +279,9 @@ bool TformWhoAmI::saveAll() {
         prompter().message(QStringLiteral("\"%1\" не е дата във вида дд.мм.гггг. Валутата на "
                                           "отчитане остава непроменена.")
                                .arg(boxEuroFrom->text().trimmed()));
+    const std::vector<std::optional<rules::Dated>> dated = rulesPage->edited();
+    for (size_t i = 0; i < dated.size(); ++i)
+        if (!dated[i]) prompter().message(RulesPage::refusal(int(i)));
     const bool done = saveAsUnit([&](const FieldWriter& write) {
         for (int i = 0; i < company.size(); ++i)
             write(company[i], kCompany[i].caption,
@@ -301,8 +309,11 @@ bool TformWhoAmI::saveAll() {
         const int days = boxDaysBack->text().trimmed().toInt(&whole);
         cfg::store(dm_, cfg::daysBack, QString::number(whole ? days : 100));
         if (account) cfg::store(dm_, cfg::euroFrom, currency::settingText(*account));
+        for (size_t i = 0; i < dated.size(); ++i)
+            if (dated[i]) cfg::store(dm_, *rules::allRules()[i]->key, rules::text(*dated[i]));
     });
-    currency::reloadAccount(dm_);  // the seat follows what is stored, saved or not
+    currency::reloadAccount(dm_);
+    rules::reload(dm_);  // the seat follows what is stored, saved or not
     return done;
 }
 

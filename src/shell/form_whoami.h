@@ -9,6 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class RulesPage;
 class Tdm;
 namespace cfg {
 struct Key;
@@ -34,6 +35,7 @@ public:
     QLineEdit *boxDaysBack, *boxRpu;
     QLineEdit* boxEuroFrom;  // "Валута на отчитане: евро от дата"; empty keeps the leva
     QCheckBox* cxZuoCodes;
+    RulesPage* rulesPage;  // the dated rules of the law
     QPushButton *btnTemplate, *btnOK, *btnCancel;
 
     // A changed password box left by the operator: the new password is asked again.

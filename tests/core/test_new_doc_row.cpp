@@ -14,6 +14,8 @@ TEST(NewDocRow, CommonValuesAndThoseOfEachTable) {
                                      std::pair{"EEO", "10"}, std::pair{"KK", "3"}})
         ASSERT_TRUE(dm->cfgSaveStr(QString(key) == "RPU" ? "default" : "tax", key, value));
     ASSERT_TRUE(currency::saveAccount(*dm, currency::Account()));  // leva for every date
+    // A purchase withholds what the dated rule says for its date.
+    ASSERT_TRUE(dm->cfgSaveStr("rules", "withholding", "=7"));
     struct Case {
         const char* name;
         FieldValues values;
@@ -21,7 +23,7 @@ TEST(NewDocRow, CommonValuesAndThoseOfEachTable) {
         FieldValues extra;
     };
     const Case cases[] = {
-        {"purchase", newDocRow(*dm, 4, 0, 12), 0, {{"TAXRATE", 10}, {"CREGDDS", "0"}}},
+        {"purchase", newDocRow(*dm, 4, 0, 12), 0, {{"TAXRATE", 7}, {"CREGDDS", "0"}}},
         {"sale", newDocRow(*dm, 4, 1, 12), 1, {{"TAXRATE", 20}, {"CREGDDS", "0"}}},
         {"vehicle", newMpsRow(*dm, 4, 12), 2, {{"TAXRATE", 5}, {"PAYCUR", "лв."}}},
         {"weee",

@@ -5,6 +5,7 @@
 
 #include "core/busy_flag.h"
 #include "core/dataset.h"
+#include "core/dated_rules.h"
 #include "core/doc_dataset.h"
 #include "core/firebird/db_error.h"
 #include "documents/doc_kinds.h"
@@ -123,7 +124,9 @@ TEST_F(DocLifecycleTest, NewDocumentsGetDefaultsAndTheNextNumber) {
         EXPECT_FALSE(host.flag.isSet());
         EXPECT_EQ(docs.value("DOCNUM").toLongLong(), 1);
         EXPECT_EQ(docs.value("DOCTYPE").toInt(), type);
-        EXPECT_DOUBLE_EQ(docs.value("TAXRATE").toDouble(), type == 0 ? 10 : 20);
+        // A purchase withholds what the law of its date says.
+        EXPECT_DOUBLE_EQ(docs.value("TAXRATE").toDouble(),
+                         type == 0 ? rules::withholdingRate(*dm, QDate::currentDate()) : 20);
         EXPECT_EQ(docs.value("PAYWAY").toString(), "В БРОЙ");
         EXPECT_EQ(docs.value("CIDCARDRPU").toString(), "МВР Варна");
         EXPECT_EQ(docs.value("CREGDDS").toString(), "0");

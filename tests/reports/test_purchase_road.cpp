@@ -71,8 +71,8 @@ TEST_F(PurchaseRoadTest, CreateAddALinePrintAndMark) {
     ASSERT_EQ(printer.printed.size(), 1);
     const QString text = pdfText(printer.printed[0]);
     EXPECT_TRUE(text.contains("Тодор Тестов"));
-    // 10 % withheld from a private seller: 159.75 is paid out.
-    EXPECT_TRUE(text.contains("сто петдесет и девет лева и 75 ст.")) << text.toStdString();
+    // Nothing is withheld from a private seller since 2024: the whole 177.50 is paid out.
+    EXPECT_TRUE(text.contains("сто седемдесет и седем лева и 50 ст.")) << text.toStdString();
     EXPECT_EQ(db.connect()->GetQueryResult("SELECT FPRINTED FROM DOC WHERE ID=?", false, {doc}), 1);
 
     // Printed: no more articles until it is unlocked.

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "core/currency.h"
+#include "core/dated_rules.h"
 #include "core/password_hash.h"
 #include "scripted_prompter.h"
 #include "shell/form_whoami.h"
+#include "shell/rules_page.h"
 #include "test_db.h"
 
 class WhoAmITest : public ::testing::Test {
@@ -27,7 +31,7 @@ protected:
 TEST_F(WhoAmITest, EmptyConfigShowsDefaultsAndCancelStoresThem) {
     {
         TformWhoAmI f(*dm);
-        EXPECT_EQ(f.tabs->count(), 7);
+        EXPECT_EQ(f.tabs->count(), 8);
         EXPECT_EQ(f.tabs->currentIndex(), 0);
         EXPECT_EQ(f.lists[0][0]->text(), "Вид отпадъци 1");
         EXPECT_EQ(f.lists[2][9]->text(), "Служител 10");
@@ -107,6 +111,33 @@ TEST_F(WhoAmITest, CurrencyOfAccountFromADateOrLevaAlways) {
     }
     EXPECT_EQ(dm->cfgLoadStr("main", "eurofrom", "x"), "01.01.2026");
     EXPECT_EQ(currency::account(*dm), currency::Account(QDate(2026, 1, 1)));
+}
+
+TEST_F(WhoAmITest, DatedRulesAreShownAndAChangeOfTheLawIsStored) {
+    {
+        TformWhoAmI f(*dm);
+        QTableWidget* t = f.rulesPage->tables[0];
+        ASSERT_EQ(t->rowCount(), 2);
+        EXPECT_EQ(t->item(0, 0)->text(), "");
+        EXPECT_EQ(t->item(0, 1)->text(), "10");
+        EXPECT_EQ(t->item(1, 0)->text(), "01.01.2024");
+        EXPECT_EQ(t->item(1, 1)->text(), "0");
+        t->insertRow(2);
+        t->setItem(2, 0, new QTableWidgetItem("01.07.2030"));
+        t->setItem(2, 1, new QTableWidgetItem("5"));
+        f.tabs->setCurrentWidget(f.rulesPage);
+        f.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-settings-rules.png"));
+        f.accept();
+    }
+    EXPECT_EQ(dm->cfgLoadStr("rules", "withholding", "x"), "=10;01.01.2024=0;01.07.2030=5");
+    EXPECT_EQ(rules::withholdingRate(*dm, QDate(2030, 7, 1)), 5);  // the seat follows at once
+    {
+        TformWhoAmI f(*dm);
+        f.rulesPage->tables[0]->item(2, 0)->setText("01.01.2024");  // two steps on one day
+        f.reject();
+    }
+    EXPECT_EQ(prompts.messages, QStringList{RulesPage::refusal(0)});
+    EXPECT_EQ(dm->cfgLoadStr("rules", "withholding", "x"), "=10;01.01.2024=0;01.07.2030=5");
 }
 
 // The settings land together: a value the database cannot hold stops the
