@@ -5,6 +5,7 @@
 
 #include "core/data_module.h"
 #include "core/firebird/db_error.h"
+#include "core/value_ranges.h"
 
 /*
  * Why numbers cannot be shared.
@@ -99,7 +100,7 @@ qint64 reserveNumber(Tdm& dm, NumberSeries series, int siteId, int docType, qint
     if (proposed == 0) return 0;
     lockSeries(dm, series, siteId, docType);
     if (!isTaken(dm, series, siteId, docType, proposed, ownId)) return proposed;
-    qint64 number = latestNumber(dm, series, siteId, docType) + 1;
-    while (isTaken(dm, series, siteId, docType, number, ownId)) ++number;
+    qint64 number = numberAfter(latestNumber(dm, series, siteId, docType));
+    while (isTaken(dm, series, siteId, docType, number, ownId)) number = numberAfter(number);
     return number;
 }

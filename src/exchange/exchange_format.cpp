@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/data_module.h"
-#include "core/firebird/statement.h"
 #include "core/firebird/win1251.h"
 
 namespace exchange {
@@ -13,66 +11,9 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
-// Firebird's codes in RDB$FIELDS.RDB$FIELD_TYPE.
-enum FieldType {
-    Short = 7,
-    Long = 8,
-    FloatType = 10,
-    DateType = 12,
-    Char = 14,
-    Int64 = 16,
-    DoubleType = 27,
-    TimestampType = 35,
-    Varchar = 37
-};
-
-ColumnType typeOf(int fieldType, int scale, int length) {
-    ColumnType t;
-    auto integer = [&](qint64 min, qint64 max) {
-        if (scale != 0) {
-            t.kind = ColumnType::Float;
-            return;
-        }
-        t.kind = ColumnType::Integer;
-        t.min = min;
-        t.max = max;
-    };
-    switch (fieldType) {
-        case Short:
-            integer(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
-            break;
-        case Long:
-            integer(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-            break;
-        case Int64:
-            integer(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-            break;
-        case FloatType:
-        case DoubleType:
-            t.kind = ColumnType::Float;
-            break;
-        case DateType:
-            t.kind = ColumnType::Date;
-            break;
-        case TimestampType:
-            t.kind = ColumnType::Timestamp;
-            break;
-        case Char:
-        case Varchar:
-            t.kind = ColumnType::Text;
-            t.length = length;
-            break;
-        default:
-            break;
-    }
-    return t;
-}
-
 // The literal as the message quotes it, short enough to read.
 QString quoted(QByteArrayView literal) {
-    constexpr int kShown = 40;
-    const QString text = textOf(literal.first(std::min<qsizetype>(literal.size(), kShown)));
-    return "„" + text + (literal.size() > kShown ? "…“" : "“");
+    return "„" + shownText(literal) + "“";
 }
 
 Decoded failure(const QString& error) {
@@ -80,17 +21,15 @@ Decoded failure(const QString& error) {
 }
 
 Decoded decodeInteger(QByteArrayView s, const ColumnType& type) {
-    QByteArrayView digits = s;
-    if (digits.startsWith('+')) digits = digits.sliced(1);
+    // One sign at most: "+-1" is no number.
+    const QByteArrayView digits = s.startsWith('+') && !s.startsWith("+-") ? s.sliced(1) : s;
     qint64 v = 0;
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, v);
     if (ec == std::errc::result_out_of_range ||
         (ec == std::errc() && ptr == end && (v < type.min || v > type.max)))
-        return failure(QStringLiteral("числото %1 не се побира в колоната (от %2 до %3)")
-                           .arg(quoted(s))
-                           .arg(type.min)
-                           .arg(type.max));
+        return failure(QStringLiteral("числото %1 не се побира в колоната (%2)")
+                           .arg(quoted(s), rangeText(type)));
     if (ec != std::errc() || ptr != end || digits.isEmpty())
         return failure(QStringLiteral("очаква се цяло число, а не %1").arg(quoted(s)));
     return {QVariant(qlonglong(v)), {}};
@@ -116,7 +55,7 @@ bool isDecimalNumber(QByteArrayView s) {
     return i == s.size();
 }
 
-Decoded decodeFloat(QByteArrayView s) {
+Decoded decodeFloat(QByteArrayView s, const ColumnType& type) {
     if (!isDecimalNumber(s))
         return failure(QStringLiteral("очаква се число, а не %1").arg(quoted(s)));
     QByteArrayView digits = s.startsWith('+') ? s.sliced(1) : s;
@@ -128,6 +67,9 @@ Decoded decodeFloat(QByteArrayView s) {
         return {QVariant(0.0), {}};
     if (ec != std::errc() || !std::isfinite(v))
         return failure(QStringLiteral("числото %1 не се побира в колоната").arg(quoted(s)));
+    if (type.limit > 0 && std::abs(v) > type.limit)
+        return failure(QStringLiteral("числото %1 не се побира в колоната (%2)")
+                           .arg(quoted(s), rangeText(type)));
     return {QVariant(v), {}};
 }
 
@@ -189,22 +131,12 @@ QString textOf(QByteArrayView bytes) {
     return fb::fromWin1251(bytes.data(), int(bytes.size()));
 }
 
-ColumnTypes loadColumnTypes(Tdm& dm, const QStringList& tables) {
-    ColumnTypes types;
-    fb::Statement q(dm.tr(),
-                    "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-                    "COALESCE(F.RDB$FIELD_SCALE, 0), "
-                    "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH, 0) "
-                    "FROM RDB$RELATION_FIELDS RF "
-                    "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE");
-    q.open();
-    while (q.fetch()) {
-        const QString table = q.value(0).toString();
-        if (!tables.contains(table)) continue;
-        types.insert(table + '.' + q.value(1).toString(),
-                     typeOf(q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()));
-    }
-    return types;
+QString shownText(QByteArrayView bytes) {
+    constexpr int kShown = 40;
+    QString text = textOf(bytes.first(std::min<qsizetype>(bytes.size(), kShown)));
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u'?';
+    return bytes.size() > kShown ? text + "…" : text;
 }
 
 Decoded decodeLiteral(QByteArrayView literal, const ColumnType& type) {
@@ -213,7 +145,7 @@ Decoded decodeLiteral(QByteArrayView literal, const ColumnType& type) {
         case ColumnType::Integer:
             return decodeInteger(literal, type);
         case ColumnType::Float:
-            return decodeFloat(literal);
+            return decodeFloat(literal, type);
         case ColumnType::Date:
         case ColumnType::Timestamp:
             return decodeDate(literal, type.kind == ColumnType::Timestamp);

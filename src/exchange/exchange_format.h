@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <array>
 
-class Tdm;
+#include "core/value_ranges.h"
 
 // The exchange file between sites: Windows-1251 text, CR LF after every line,
 // a six-line header and then records of one keyword line and one line per value,
@@ -84,14 +84,9 @@ enum ItemValue {
 qint64 dayNumber(const QDate& date);
 QDate dateOfDayNumber(qint64 days);
 
-// What a column of the target database holds, read from the database itself.
-struct ColumnType {
-    enum Kind { Integer, Float, Date, Timestamp, Text, Unsupported } kind = Unsupported;
-    qint64 min = 0, max = 0;  // integers
-    int length = 0;           // text, in characters
-};
-using ColumnTypes = QHash<QString, ColumnType>;  // by "TABLE.COLUMN"
-ColumnTypes loadColumnTypes(Tdm& dm, const QStringList& tables);
+using ::ColumnType;
+using ::ColumnTypes;
+using ::loadColumnTypes;
 
 // One value decoded from its literal form, or why it is not one for its column.
 struct Decoded {
@@ -99,6 +94,10 @@ struct Decoded {
     QString error;  // empty when decoded
 };
 Decoded decodeLiteral(QByteArrayView literal, const ColumnType& type);
+
+// A value of the file as a message shows it: its first few dozen characters,
+// control characters as "?".
+QString shownText(QByteArrayView bytes);
 
 // Windows-1251 has no character for byte 0x98.
 bool holdsWin1251(QByteArrayView bytes);

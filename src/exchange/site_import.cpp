@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <charconv>
+#include <string_view>
 
 #include "core/data_module.h"
 #include "core/firebird/db_error.h"
@@ -23,6 +24,8 @@ const QString kWaitCaption = QStringLiteral("Моля изчакайте...");
 constexpr int kDocValues = int(kDocColumns.size());
 constexpr int kItemValues = int(kItemColumns.size());
 constexpr qint64 kProgressMs = 100;
+constexpr int kDocDate = 3;
+static_assert(std::string_view(kDocColumns[kDocDate]) == "DOCDATE");
 
 // Lines are counted from 1 here, as an editor shows them.
 QString lineError(int index, const QString& what) {
@@ -48,7 +51,7 @@ std::optional<qint64> wholeNumber(QByteArrayView s) {
 }
 
 QString quotedText(QByteArrayView s) {
-    return "„" + textOf(s) + "“";
+    return "„" + shownText(s) + "“";
 }
 
 // The wait window for a scope, through the import's own prompter.
@@ -234,7 +237,7 @@ std::optional<SiteImport::Outcome> SiteImport::load(const QString& path) {
             return std::nullopt;
         }
     }
-    return refused("Грешка: Не намирам склад " + siteName_);
+    return refused("Грешка: Не намирам склад " + shownText(header[3]));
 }
 
 QString SiteImport::walk(const std::function<QString(const Record&)>& visit) const {
@@ -249,7 +252,7 @@ QString SiteImport::walk(const std::function<QString(const Record&)>& visit) con
         else if (keyword == QByteArrayView("item"))
             r.isDoc = false;
         else
-            return "Грешка: невалиден код " + textOf(keyword) + " на позиция " +
+            return "Грешка: невалиден код " + shownText(keyword) + " на позиция " +
                    QString::number(r.line) + kUnchanged;
         const int count = r.isDoc ? kDocValues : kItemValues;
         r.values.clear();
@@ -269,6 +272,15 @@ QString SiteImport::walk(const std::function<QString(const Record&)>& visit) con
     return {};
 }
 
+bool SiteImport::inPeriod(const QDate& day) const {
+    return day.isValid() && day >= from_ && day <= to_;
+}
+
+QString SiteImport::outsidePeriod(QByteArrayView date) const {
+    return QStringLiteral("документът е с дата %1 извън периода на файла, от %2 до %3")
+        .arg(shownText(date), from_.toString("dd.MM.yyyy"), to_.toString("dd.MM.yyyy"));
+}
+
 QString SiteImport::check() {
     qint64 docs = 0, items = 0;
     const QString error = walk([&](const Record& r) -> QString {
@@ -286,6 +298,9 @@ QString SiteImport::check() {
                 return lineError(line, "байт 0x98 не е знак от Windows-1251" + where());
             const Decoded d = decodeLiteral(v, r.isDoc ? docTypes_[i] : itemTypes_[i]);
             if (!d.error.isEmpty()) return lineError(line, d.error + where());
+            // Only the period's documents are replaced by the next import of the file.
+            if (r.isDoc && i == kDocDate && !inPeriod(d.value.toDate()))
+                return lineError(line, outsidePeriod(v) + where());
         }
         return {};
     });

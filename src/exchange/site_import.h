@@ -46,6 +46,8 @@ private:
     class Writer;
     QString walk(const std::function<QString(const Record&)>& visit) const;
     QString check();
+    bool inPeriod(const QDate& day) const;
+    QString outsidePeriod(QByteArrayView date) const;
     Outcome apply();
 
     Tdm& dm_;

@@ -7,6 +7,7 @@
 #include "core/numbering.h"
 #include "core/prompter.h"
 #include "core/unit_of_work.h"
+#include "core/value_ranges.h"
 #include "widgets/doc_kind.h"
 
 namespace {
@@ -31,7 +32,7 @@ QString DocLifecycle::renumberMessage(qint64 proposed, qint64 taken) {
 }
 
 qint64 DocLifecycle::proposedNumber(int type) {
-    return latestNumber(dm_, kind_.info().series, host_.siteId(), type) + 1;
+    return numberAfter(latestNumber(dm_, kind_.info().series, host_.siteId(), type));
 }
 
 void DocLifecycle::saveRow(bool numbered) {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <limits>
 
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
@@ -122,6 +123,24 @@ TEST_F(NumberingTest, ProposedNumberOrTheNextFreeOne) {
     a->commitRetaining();
     UnitOfWork unit(*a);
     EXPECT_EQ(reserveNumber(*a, NumberSeries::Doc, 1, 0, 5), 8);
+}
+
+TEST_F(NumberingTest, ATakenNumberIsNotRenumberedPastTheLastOne) {
+    for (qint64 latest : {qint64(999'999'999), std::numeric_limits<qint64>::max()}) {
+        a->run("DELETE FROM DOC");
+        insertRow(*a, "DOC",
+                  {{"SKLID", 1}, {"DOCTYPE", 0}, {"DOCNUM", 5}, {"DOCDATE", QDate(2026, 1, 1)}});
+        insertRow(
+            *a, "DOC",
+            {{"SKLID", 1}, {"DOCTYPE", 0}, {"DOCNUM", latest}, {"DOCDATE", QDate(2026, 1, 2)}});
+        UnitOfWork unit(*a);
+        try {
+            reserveNumber(*a, NumberSeries::Doc, 1, 0, 5);
+            ADD_FAILURE() << latest;
+        } catch (const fb::DbError& e) {
+            EXPECT_TRUE(e.message().contains("по-голям от 999999999")) << e.message().toStdString();
+        }
+    }
 }
 
 TEST_F(NumberingTest, ASeriesIsSavedBySeatsInTurn) {

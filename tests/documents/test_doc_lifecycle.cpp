@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 
 #include "core/busy_flag.h"
 #include "core/dataset.h"
@@ -140,6 +141,22 @@ TEST_F(DocLifecycleTest, NewDocumentsGetDefaultsAndTheNextNumber) {
     life.createDocument(host.type);
     EXPECT_EQ(docs.value("DOCNUM").toLongLong(), 2);  // today's document 1 is the latest
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// However large a number came into the database, none past 999 999 999 is given.
+TEST_F(DocLifecycleTest, NoNumberPastTheLastOneIsProposed) {
+    for (qlonglong latest : {999'999'999LL, std::numeric_limits<qlonglong>::max()}) {
+        insertDoc(*dm, latest, QDate::currentDate());
+        const qint64 before = count();
+        prompts.messages.clear();
+        host.forms = {{nullptr, FormResult::Ok}};
+        life.createDocument(host.type);
+        EXPECT_EQ(count(), before) << latest;
+        ASSERT_EQ(prompts.messages.size(), 1) << latest;
+        EXPECT_TRUE(prompts.messages[0].contains("по-голям от 999999999"))
+            << prompts.messages[0].toStdString();
+        EXPECT_FALSE(host.flag.isSet());
+    }
 }
 
 TEST_F(DocLifecycleTest, NumberTakenByAnotherSeatMeanwhileIsRenumbered) {

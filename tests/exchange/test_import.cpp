@@ -124,7 +124,7 @@ TEST_F(ExchangeTest, ValuesArriveAsWrittenAndTheSiteIsOurs) {
                                {"NOTE", ""},
                                {"CNAME", QVariant()},
                                {"DOFF", QDateTime(kMarch5, QTime(14, 30))},
-                               {"PAYSUM", 1.5e20},
+                               {"PAYSUM", 99999999.99},  // the largest sum a document holds
                                {"CREATOR", "ИВАН"},
                                {"CREATED", QDateTime(kMarch5, QTime(8, 0))}});
     addLine(*source, doc, addArticle(*source, "Желязо"), 2, 0.000001);
@@ -140,7 +140,7 @@ TEST_F(ExchangeTest, ValuesArriveAsWrittenAndTheSiteIsOurs) {
     EXPECT_EQ(q.value("NOTE").toString(), "");
     EXPECT_TRUE(q.value("CNAME").isNull());
     EXPECT_EQ(q.value("DOFF").toDateTime(), QDateTime(kMarch5, QTime(0, 0)));
-    EXPECT_EQ(q.value("PAYSUM").toDouble(), 1.5e20);
+    EXPECT_EQ(q.value("PAYSUM").toDouble(), 99999999.99);
     EXPECT_EQ(q.value("CREATOR").toString(), "ИВАН");
     EXPECT_EQ(q.value("CREATED").toDateTime(), QDateTime(kMarch5, QTime(0, 0)));
     EXPECT_EQ(q.value("DOCVOID").toInt(), 0);
@@ -300,6 +300,25 @@ TEST_F(ExchangeTest, MalformedFilesChangeNothingAndNameTheLine) {
          onLine(doc(0, "PAYCURR")) + ": текстът „EURO“ е по-дълъг от 3 знака"},
         {"text Windows-1251 cannot hold", setBytes(doc(1, "CNAME"), "'\xC8\x98'"),
          onLine(doc(1, "CNAME")) + ": байт 0x98 не е знак от Windows-1251 (DOC.CNAME)"},
+        {"quantity past its range", set(firstItem + 1 + exchange::ItemQty, "1E300"),
+         onLine(firstItem + 1 + exchange::ItemQty) +
+             ": числото „1E300“ не се побира в колоната (от -9999999.999 до 9999999.999)"},
+        {"document number past its range", set(doc(0, "DOCNUM"), "9223372036854775807"),
+         onLine(doc(0, "DOCNUM")) + ": числото „9223372036854775807“ не се побира в колоната "
+                                    "(от 0 до 999999999) (DOC.DOCNUM)"},
+        {"two signs", set(doc(0, "DOCTYPE"), "+-1"),
+         onLine(doc(0, "DOCTYPE")) + ": очаква се цяло число, а не „+-1“"},
+        {"document outside the period", set(doc(1, "DOCDATE"), "'01.04.2014'"),
+         onLine(doc(1, "DOCDATE")) + ": документът е с дата '01.04.2014' извън периода на "
+                                     "файла, от 01.03.2014 до 31.03.2014 (DOC.DOCDATE)"},
+        {"undated document", set(doc(0, "DOCDATE"), "null"),
+         onLine(doc(0, "DOCDATE")) + ": документът е с дата null извън периода"},
+        {"long bad keyword", setBytes(firstItem + 20, QByteArray(5'000'000, 'x')),
+         "Грешка: невалиден код " + QString(40, 'x') + "… на позиция"},
+        {"bad keyword with a NUL byte", setBytes(firstItem + 20, QByteArray("it\0em", 5)),
+         QStringLiteral("Грешка: невалиден код it?em на позиция %1").arg(firstItem + 20)},
+        {"long unknown site", set(3, QString(100'000, u'Б')),
+         "Грешка: Не намирам склад " + QString(40, u'Б') + "…"},
     };
     const QStringList before = snapshot(*target);
     for (const Case& c : cases) {
@@ -312,7 +331,8 @@ TEST_F(ExchangeTest, MalformedFilesChangeNothingAndNameTheLine) {
         const SiteImport::Outcome outcome = importFile(file);
         EXPECT_EQ(outcome.status, SiteImport::Status::Refused) << c.name;
         EXPECT_TRUE(outcome.message.contains(c.message))
-            << c.name << ": " << outcome.message.toStdString();
+            << c.name << ": " << outcome.message.toStdString().substr(0, 300);
+        EXPECT_LT(outcome.message.size(), 300) << c.name;
         EXPECT_TRUE(prompts.questions.isEmpty()) << c.name;  // refused before asking
         EXPECT_EQ(snapshot(*target), before) << c.name;
     }
