@@ -26,6 +26,14 @@ QString lineWith(const QString& text, const QString& words) {
     return QString();
 }
 
+// The line below the first line that holds the words, blanks squeezed.
+QString lineAfter(const QString& text, const QString& words) {
+    const QStringList lines = text.split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].simplified().contains(words)) return lines[i + 1].simplified();
+    return QString();
+}
+
 // Types the text into the widget as the keyboard would, Cyrillic included.
 void typeText(QWidget* w, const QString& text) {
     for (const QChar c : text) {
@@ -117,14 +125,14 @@ TEST_F(PeriodReportTest, ArticleMovementByDatesOrByNumbers) {
     dialog.boxSite->setCurrentIndex(dialog.boxSite->findText("Варна"));
     QString text = runReport(dialog, "012");
     EXPECT_TRUE(text.contains("за периода от 01.03.2025 до 31.03.2025 — склад Варна"));
-    // price, opening, incoming, outgoing, closing (quantity and value)
-    EXPECT_EQ(lineWith(text, "Желязо"),  // by name
-              "1 Желязо кг 1.00 0.000 0.00 100.000 40.00 0.000 0.00 100.000 100.00");
-    EXPECT_EQ(lineWith(text, "Мед"),
-              "2 Мед кг 1.00 10.000 10.00 5.000 60.00 4.000 60.00 11.000 11.00");
+    // price, opening, incoming, outgoing, closing: the quantity, the value under it
+    EXPECT_EQ(lineWith(text, "Желязо"), "1 Желязо кг 1.00 0.000 100.000 0.000 100.000");  // by name
+    EXPECT_EQ(lineAfter(text, "Желязо"), "0.00 40.00 0.00 100.00");
+    EXPECT_EQ(lineWith(text, "Мед"), "2 Мед кг 1.00 10.000 5.000 4.000 11.000");
+    EXPECT_EQ(lineAfter(text, "Мед"), "10.00 60.00 60.00 11.00");
     EXPECT_FALSE(text.contains("Месинг"));
-    EXPECT_EQ(lineWith(text, "Общо 2 артикула"),
-              "Общо 2 артикула 10.000 10.00 105.000 100.00 4.000 60.00 111.000 111.00");
+    EXPECT_EQ(lineWith(text, "Общо 2 артикула"), "Общо 2 артикула 10.000 105.000 4.000 111.000");
+    EXPECT_EQ(lineAfter(text, "Общо 2 артикула"), "10.00 100.00 60.00 111.00");
 
     // A number typed clears the dates; both numbers run NAL1.
     QTest::keyClicks(dialog.boxNumberFrom, "2");
@@ -135,7 +143,8 @@ TEST_F(PeriodReportTest, ArticleMovementByDatesOrByNumbers) {
     QTest::keyClicks(dialog.boxNumberTo, "2");
     text = runReport(dialog, "012-numbers");
     EXPECT_TRUE(text.contains("по документи от № 2 до № 2"));
-    EXPECT_EQ(lineWith(text, "Мед"), "1 Мед кг 1.00 0.000 0.00 5.000 60.00 0.000 0.00 5.000 5.00");
+    EXPECT_EQ(lineWith(text, "Мед"), "1 Мед кг 1.00 0.000 5.000 0.000 5.000");
+    EXPECT_EQ(lineAfter(text, "Мед"), "0.00 60.00 0.00 5.00");
     EXPECT_FALSE(text.contains("Желязо"));
     EXPECT_TRUE(prompts.waits.contains("Създавам справка по номер на документ ..."));
 
