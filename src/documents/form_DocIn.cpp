@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/dataset.h"
+#include "core/dated_rules.h"
 #include "core/settings_table.h"
 #include "widgets/binder.h"
 #include "widgets/counterparty_block.h"
@@ -65,6 +66,7 @@ TformDocIn::TformDocIn(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     connect(binder, &DataBinder::edited, this, [this](const QString& f) {
         if (f == "CISFIRMA") companyToggle();
         if (f == "CREGDDS") vatToggle();
+        if (f == "DOCDATE") dateChanged();
     });
     connect(cxOsnovanie, &QComboBox::activated, this, &TformDocIn::basisChosen);
     connect(block, &CounterpartyBlock::picked, this, &TformDocIn::vatRuleAfterPick);
@@ -90,7 +92,7 @@ void TformDocIn::companyToggle() {
     }
     setCompanyEnabled(false, true);
     emptyCompany();
-    setField("TAXRATE", 10);
+    setField("TAXRATE", personsRate());
 }
 
 void TformDocIn::vatToggle() {
@@ -100,7 +102,7 @@ void TformDocIn::vatToggle() {
     }
     setCompanyEnabled(false, false);
     emptyCompany();
-    setField("TAXRATE", 10);
+    setField("TAXRATE", personsRate());
 }
 
 void TformDocIn::vatRuleAfterPick() {
@@ -109,10 +111,19 @@ void TformDocIn::vatRuleAfterPick() {
     setCompanyEnabled(vat, false);
     if (vat) return;
     setField("OSNOVANIE", QVariant());
-    setField("TAXRATE", 10);
+    setField("TAXRATE", personsRate());
 }
 
 void TformDocIn::basisChosen(int index) {
-    if (index == 0) setField("TAXRATE", 10);
+    if (index == 0) setField("TAXRATE", personsRate());
     if (index == 1) setField("TAXRATE", 0);
+}
+
+int TformDocIn::personsRate() const {
+    return rules::withholdingRate(dm(), field("DOCDATE").toDate());
+}
+
+void TformDocIn::dateChanged() {
+    // Only the reverse charge's basis sets 0; every other rate is the law of the date.
+    if (field("OSNOVANIE").toString() != kBasis163a) setField("TAXRATE", personsRate());
 }

@@ -19,7 +19,13 @@ public:
     void vatToggle();
     void basisChosen(int index);
     void vatRuleAfterPick();
+    // A new date: the rate withheld from a person follows the law of that date.
+    void dateChanged();
 
 protected:
     void applyOpeningRules() override;
+
+private:
+    // What is withheld from a person selling on the document's date.
+    int personsRate() const;
 };

@@ -235,7 +235,7 @@ void TformMPS::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     QWidget* focus[] = {cxMarka, block->cxNAME, cxRazkom};
     focus[qBound(0, tabs->currentIndex(), 2)]->setFocus();
-    owner->applyCompanyToggle();
+    owner->showOwner();
 }
 
 void TformMPS::accept() {

@@ -7,6 +7,7 @@
 #include "core/currency.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
+#include "core/dated_rules.h"
 #include "core/firebird/db_error.h"
 #include "core/new_doc_row.h"
 #include "core/numbering.h"
@@ -166,9 +167,10 @@ qint64 DismantlingProtocol::insertPurchase(const QDate& day) {
 void DismantlingProtocol::copyOwner(qint64 docId, const QDate& day) {
     dm_.run(
         "UPDATE DOC SET DOCDATE=?, CNAME=?, CEGN=?, CIDCARDNUM=?, CIDCARDDATE=?, CIDCARDRPU=?, "
-        "CADR=?, FPRINTED=1, TAXRATE=10 WHERE ID=?",
+        "CADR=?, FPRINTED=1, TAXRATE=? WHERE ID=?",
         {day, text(cert_, "CNAME"), text(cert_, "CEGN"), text(cert_, "CIDCARDNUM"),
-         date(cert_, "CIDCARDDATE"), text(cert_, "CIDCARDRPU"), text(cert_, "CADR"), docId});
+         date(cert_, "CIDCARDDATE"), text(cert_, "CIDCARDRPU"), text(cert_, "CADR"),
+         rules::withholdingRate(dm_, day), docId});
     if (cert_.value("CISFIRMA").toInt() == 1) {
         dm_.run(
             "UPDATE DOC SET CINZDDS=?, CFIRMA=?, CREGDDS=1, CFMOL=?, CFADR=?, CISFIRMA=1, "

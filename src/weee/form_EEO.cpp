@@ -184,7 +184,7 @@ FormResult TformEEO::Execute(const QString& siteName, const QString& tabCaption)
 void TformEEO::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     tabs->setCurrentIndex(0);
-    owner->applyCompanyToggle();
+    owner->showOwner();
     boxAppendix1->setFocus();
     appendix1Changed(false);
 }

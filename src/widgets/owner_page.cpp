@@ -7,6 +7,7 @@
 
 #include "core/currency.h"
 #include "core/dataset.h"
+#include "core/dated_rules.h"
 #include "widgets/binder.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/db_editors.h"
@@ -57,6 +58,7 @@ OwnerPage::OwnerPage(DataBinder& binder, const CounterpartyCaptions& captions, Q
 
     connect(&binder, &DataBinder::edited, this, [this](const QString& field) {
         if (field == "CISFIRMA") applyCompanyToggle();
+        if (field == "DOCDATE" && !isCompany()) binder_.setField("TAXRATE", personsRate());
     });
     connect(block, &CounterpartyBlock::picked, this, &OwnerPage::applyCompanyToggle);
 }
@@ -78,12 +80,26 @@ bool OwnerPage::isCompany() const {
     return binder_.dataSet().value("CISFIRMA").toInt() == 1;
 }
 
+int OwnerPage::personsRate() const {
+    const DataSet& row = binder_.dataSet();
+    return rules::withholdingRate(row.dm(), row.value("DOCDATE").toDate());
+}
+
 void OwnerPage::applyCompanyToggle() {
+    followCompany(true);
+}
+
+void OwnerPage::showOwner() {
+    // A stored person's rate records what was withheld; a company's is always 0.
+    followCompany(isCompany() || binder_.dataSet().state() == DataSet::State::Insert);
+}
+
+void OwnerPage::followCompany(bool setRate) {
     const bool company = isCompany();
     for (QWidget* w : companyBoxes_) w->setEnabled(company);
     if (!company)
         for (const char* f : {"CFIRMA", "CFMOL", "CFADR", "CFINZDDS"})
             binder_.setField(f, QVariant());
-    binder_.setField("TAXRATE", company ? 0 : 10);
+    if (setRate) binder_.setField("TAXRATE", company ? 0 : personsRate());
     emit companyToggled(company);
 }

@@ -29,10 +29,13 @@ public:
     void addCompanyBox(QWidget* box);
 
     // Ticked "Юридическо лице": the company boxes are enabled and the tax
-    // rate is 0. Cleared: they are disabled and emptied, the rate is 10.
-    // Runs on the operator's tick, after a pick from the search and when the
-    // form opens; companyToggled follows every run.
+    // rate is 0. Cleared: they are disabled and emptied, the rate is what the
+    // law of the record's date withholds from a person (again when the date
+    // changes). Runs on the operator's tick and after a pick from the search;
+    // showOwner runs it when the form opens, where a stored person's rate
+    // stays. companyToggled follows every run.
     void applyCompanyToggle();
+    void showOwner();
     bool isCompany() const;
 
     // The rows of the price, the payment and the tax rate; the form puts them
@@ -43,6 +46,8 @@ signals:
     void companyToggled(bool company);
 
 private:
+    void followCompany(bool setRate);
+    int personsRate() const;
     DataBinder& binder_;
     QFormLayout* form_;
     QList<QWidget*> companyBoxes_;

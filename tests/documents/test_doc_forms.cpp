@@ -120,6 +120,7 @@ TEST_F(DocFormTest, NewPurchaseOpensWithDisabledEmptyCompanyAndFocusPerTab) {
 
 TEST_F(DocFormTest, PurchaseTogglesAndBasisRule) {
     newDoc(0);
+    docs.setValue("DOCDATE", QDate(2023, 6, 1));  // when 10 % was withheld from a person
     TformDocIn f(*dm, docs);
     f.cxREGDDS->click();  // registered for VAT: the company fields open
     EXPECT_EQ(docs.value("CREGDDS").toString(), "1");
@@ -142,6 +143,34 @@ TEST_F(DocFormTest, PurchaseTogglesAndBasisRule) {
     EXPECT_EQ(docs.value("CREGDDS").toString(), "1");  // kept
     EXPECT_FALSE(f.cxREGDDS->isEnabled());
     EXPECT_FALSE(f.block->cxFIRM->isEnabled());
+}
+
+// The rate a person's purchase carries is the law of its date, again when the date changes;
+// the reverse charge's 0 stays.
+TEST_F(DocFormTest, PurchaseRateFollowsTheLawOfItsDate) {
+    newDoc(0);
+    TformDocIn f(*dm, docs);
+    struct Case {
+        QDate day;
+        int rate;
+    };
+    for (const Case& c :
+         {Case{QDate(2024, 1, 1), 0}, Case{QDate(2023, 12, 31), 10}, Case{QDate(2026, 2, 10), 0}}) {
+        f.cxDATE->setDate(c.day);
+        emit f.cxDATE->edited();
+        EXPECT_EQ(docs.value("TAXRATE").toInt(), c.rate) << c.day.toString().toStdString();
+    }
+    f.cxDATE->setDate(QDate(2023, 5, 5));
+    emit f.cxDATE->edited();
+    f.vatRuleAfterPick();  // a pick of a person not registered for VAT
+    EXPECT_EQ(docs.value("TAXRATE").toInt(), 10);
+
+    f.cxREGDDS->click();
+    f.cxOsnovanie->setCurrentIndex(1);
+    emit f.cxOsnovanie->activated(1);
+    f.cxDATE->setDate(QDate(2023, 5, 6));
+    emit f.cxDATE->edited();
+    EXPECT_EQ(docs.value("TAXRATE").toInt(), 0);
 }
 
 TEST_F(DocFormTest, ProposalsCountLiveNotAnnulledDocumentsOfEverySite) {

@@ -67,6 +67,10 @@ TEST_F(MpsFormTest, CompanyToggleSetsTheTaxAndEmptiesTheCompanyOfAPerson) {
         f.block->cxISFirma->click();
         EXPECT_FALSE(f.cxPRONUM->isEnabled());
         EXPECT_FALSE(f.block->cxFIRM->isEnabled());
+        // A person: the law of the date; nothing is withheld since 2024.
+        EXPECT_EQ(f.binder->dataSet().value("TAXRATE").toInt(), 0);
+        f.cxDATE->setDate(QDate(2023, 11, 20));
+        emit f.cxDATE->edited();
     });
     mps.post();
     EXPECT_EQ(mps.value("TAXRATE").toInt(), 10);

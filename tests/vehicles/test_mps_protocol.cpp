@@ -4,6 +4,7 @@
 
 #include "core/currency.h"
 #include "core/data_module.h"
+#include "core/dated_rules.h"
 #include "core/unit_of_work.h"
 #include "vehicle_fixture.h"
 #include "vehicles/mps_protocol.h"
@@ -72,7 +73,8 @@ TEST_F(ProtocolTest, CreationNumbersCopiesTheTemplateAndMakesThePurchaseOfTheOwn
     EXPECT_EQ(doc("DOCNUM").toLongLong(), 0);
     EXPECT_EQ(doc("DOCTYPE").toInt(), 0);
     EXPECT_EQ(doc("FPRINTED").toInt(), 1);
-    EXPECT_EQ(doc("TAXRATE").toInt(), 10);
+    // The law of the protocol's date (nothing withheld from a person since 2024).
+    EXPECT_EQ(doc("TAXRATE").toInt(), rules::withholdingRate(*dm, QDate::currentDate()));
     EXPECT_EQ(doc("CNAME").toString(), "Иван Петров");
     EXPECT_EQ(doc("CIDCARDNUM").toString(), "645123987");
     EXPECT_EQ(doc("NOTE").toString(), "ИУМПС " + mps.value("DOCNUM").toString() + " / " +

@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <functional>
 
+#include "core/dated_rules.h"
 #include "main_window_parts.h"
 #include "report_support.h"
 #include "reports/form_text.h"
@@ -69,7 +70,8 @@ TEST_F(EeoTabTest, NewReceptionsTakeTheNextNumberAndATakenOneIsRenumbered) {
     tab.addDocument();
     EXPECT_EQ(list.value("DOCNUM").toLongLong(), 42);
     const qint64 first = list.value("ID").toLongLong();
-    EXPECT_EQ(stored("TAXRATE", first).toInt(), 10);
+    // A person's reception withholds what the law of its date says.
+    EXPECT_EQ(stored("TAXRATE", first).toInt(), rules::withholdingRate(*dm, QDate::currentDate()));
     EXPECT_EQ(stored("VIDSDELKA", first).toString(), "ПРОДАЖБА");
     EXPECT_TRUE(prompts.messages.isEmpty());
 

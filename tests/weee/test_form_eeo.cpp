@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/dataset.h"
+#include "core/dated_rules.h"
 #include "core/list_datasets.h"
 #include "core/new_doc_row.h"
 #include "driven_dialog.h"
@@ -92,7 +93,8 @@ protected:
 
 TEST_F(FormEEOTest, ANewReceptionOpensForAPersonWithEveryCategory) {
     newReception();
-    const FormResult result = run([](DrivenEEO& f) {
+    const QString todaysRate = QString::number(rules::withholdingRate(*dm, QDate::currentDate()));
+    const FormResult result = run([&](DrivenEEO& f) {
         EXPECT_EQ(f.windowTitle(), "Варна ИУЕЕО");
         EXPECT_EQ(f.tabs->currentIndex(), 0);
         EXPECT_TRUE(f.boxAppendix1->hasFocus());
@@ -102,8 +104,8 @@ TEST_F(FormEEOTest, ANewReceptionOpensForAPersonWithEveryCategory) {
         EXPECT_EQ(f.cxVidSdelka->currentText(), "ПРОДАЖБА");
         EXPECT_FALSE(f.cxNUM->isEnabled());
         EXPECT_FALSE(f.cxDATE->isEnabled());
-        // A person sells: 10 % until "Юридическо лице" is ticked.
-        EXPECT_EQ(f.owner->cxTaxRate->text(), "10");
+        // A person sells: the law of the date until "Юридическо лице" is ticked.
+        EXPECT_EQ(f.owner->cxTaxRate->text(), todaysRate);
         EXPECT_FALSE(f.owner->cxTaxRate->isEnabled());
         for (QWidget* box : f.owner->block->companyBoxes()) EXPECT_FALSE(box->isEnabled());
         f.owner->block->cxISFirma->click();
@@ -198,7 +200,7 @@ TEST_F(FormEEOTest, ClearingTheCompanyEmptiesItsFields) {
     });
     for (const char* field : {"CFIRMA", "CFMOL", "CFADR", "CFINZDDS"})
         EXPECT_TRUE(eeo.value(field).isNull()) << field;
-    EXPECT_EQ(eeo.value("TAXRATE").toInt(), 10);
+    EXPECT_EQ(eeo.value("TAXRATE").toInt(), rules::withholdingRate(*dm, QDate::currentDate()));
 }
 
 TEST_F(FormEEOTest, TickingDismantledChangesOnlyThatFlag) {
