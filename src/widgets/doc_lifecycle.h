@@ -32,7 +32,7 @@ public:
     virtual BusyFlag& busy() = 0;
     virtual void clearDocFilters() = 0;
     virtual void focusLastDoc() = 0;    // focus, select and show the last row of the grid
-    virtual void selectCurrentDoc() {}  // the focused row alone becomes the selection
+    virtual void selectCurrentDoc() {}  // the focused row alone: the selection and the lines
     // The lines pane follows the document (kinds without lines: nothing).
     virtual void loadDocLines(int docId, bool force, qint64 focusLine) = 0;
     virtual bool hasDocForm() const = 0;

@@ -170,6 +170,8 @@ void DocTab::selectCurrentDoc() {
     if (row < 0) return;
     grid_->clearSelection();
     grid_->selectRow(row);
+    // Selected under the busy flag, which mutes the selection signal: the lines follow here.
+    loadDocLines(list_.value("ID").toInt(), false, -1);
 }
 
 void DocTab::loadDocLines(int docId, bool force, qint64 focusLine) {
