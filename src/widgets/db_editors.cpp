@@ -301,8 +301,12 @@ void NumberBox::onTextEdited(const QString& text) {
 }
 
 void NumberBox::focusInEvent(QFocusEvent* event) {
+    // A proposal selected before the focus came (a form opening on it) stays selected when the
+    // edit format shows it anew, so that typing replaces it.
+    const bool proposed = hasSelectedText() && selectedText() == text();
     showValue();
     QLineEdit::focusInEvent(event);
+    if (proposed) selectAll();
 }
 
 void NumberBox::focusOutEvent(QFocusEvent* event) {

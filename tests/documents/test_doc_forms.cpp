@@ -118,6 +118,20 @@ TEST_F(DocFormTest, NewPurchaseOpensWithDisabledEmptyCompanyAndFocusPerTab) {
     }
 }
 
+// A page that opens on a number: what the operator types replaces the number shown.
+TEST_F(DocFormTest, TypingReplacesTheNumberAPageOpensOn) {
+    storedDoc(0, ", NINV, NOFF, CNAME", {12, 7, "Иван Петров"});
+    for (auto [page, field] : {std::pair{1, "NINV"}, std::pair{3, "NOFF"}}) {
+        Driven<TformDocIn> form(*dm, docs);
+        form.operate = [](Driven<TformDocIn>& f) {
+            QTest::keyClicks(f.focusWidget(), "34");
+            f.btnOK->click();
+        };
+        ASSERT_EQ(form.Execute("Варна", "ПОКУПКИ", page), FormResult::Ok);
+        EXPECT_EQ(docs.value(field).toInt(), 34) << field;
+    }
+}
+
 TEST_F(DocFormTest, PurchaseTogglesAndBasisRule) {
     newDoc(0);
     docs.setValue("DOCDATE", QDate(2023, 6, 1));  // when 10 % was withheld from a person

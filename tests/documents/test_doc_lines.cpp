@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -362,4 +363,25 @@ TEST_F(DocLinesTest, EmptiedBoxesStoreZeroAndTheQuantityStaysInTheSum) {
     EXPECT_FALSE(item(id, "QTY").isNull());
     EXPECT_EQ(item(id, "QTY").toDouble(), 0);
     EXPECT_EQ(item(id, "TOT").toDouble(), 0);
+}
+
+// The editor opens on the proposed quantity: what the operator types replaces it.
+TEST_F(DocLinesTest, TypingReplacesTheProposedQuantity) {
+    const qint64 doc = openDoc(today);
+    for (const char* typed : {"3", "250", "0,5"}) {
+        SCOPED_TRACE(typed);
+        const qint64 id =
+            insertRow(*dm, "ITEM",
+                      {{"DOCID", doc}, {"PLID", article({})}, {"QTY", 1}, {"PRC", 2}, {"TOT", 2}});
+        host.loadDocLines(int(doc), true, id);
+        DrivenItem form(items);
+        form.operate = [&](DrivenItem& f) {
+            ASSERT_TRUE(f.boxQty->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            f.btnOK->click();
+        };
+        ASSERT_TRUE(form.Execute());
+        items.post();
+        EXPECT_DOUBLE_EQ(item(id, "QTY").toDouble(), QString(typed).replace(',', '.').toDouble());
+    }
 }
