@@ -138,12 +138,13 @@ bool isItemSumDataSet(const DataSet& ds) {
 }
 
 bool lockDocForNewLine(Tdm& dm, qint64 docId) {
-    fb::Statement q(dm.tr(), "SELECT DOCVOID, ANUL, FPRINTED FROM DOC WHERE ID=? WITH LOCK");
+    // Annulled is a mark of its own: only a deleted document refuses lines.
+    fb::Statement q(dm.tr(), "SELECT DOCVOID, FPRINTED FROM DOC WHERE ID=? WITH LOCK");
     q.bindAll({docId});
     q.open();
-    if (!q.fetch() || q.value(0).toInt() == 1 || q.value(1).toInt() == 1)
+    if (!q.fetch() || q.value(0).toInt() == 1)
         throw fb::DbError(
-            QStringLiteral("Документът е изтрит или анулиран (може би от друго "
-                           "работно място): към него не се добавят редове."));
-    return q.value(2).toInt() != 0;
+            QStringLiteral("Документът е изтрит (може би от друго работно място): към него не се "
+                           "добавят редове."));
+    return q.value(1).toInt() != 0;
 }

@@ -310,21 +310,27 @@ TEST_F(DocLinesTest, ARefusedSaveOfTheEditorTakesTheNewLineBack) {
     EXPECT_TRUE(items.isEmpty());
 }
 
-TEST_F(DocLinesTest, NoLineOnADocumentAnotherSeatDeletedOrAnnulled) {
+// Only a deleted document refuses lines; an annulled one takes them like any other.
+TEST_F(DocLinesTest, NoLineOnADocumentAnotherSeatDeletedButOnAnAnnulledOne) {
     auto other = db.connect();
     host.article = article({{"P1", 1.0}});
     const QString refused =
-        "Документът е изтрит или анулиран (може би от друго работно място): към него не се "
-        "добавят редове.";
-    for (const char* change : {"DOCVOID=1", "ANUL=1"}) {
+        "Документът е изтрит (може би от друго работно място): към него не се добавят редове.";
+    const struct {
+        const char* change;
+        int lines;
+    } cases[] = {{"DOCVOID=1", 0}, {"ANUL=1", 1}};
+    for (const auto& c : cases) {
         prompts.messages.clear();
         const qint64 doc = openDoc(today);  // still live in this seat's list
-        other->run(QStringLiteral("UPDATE DOC SET %1 WHERE ID=?").arg(change), {doc});
+        other->run(QStringLiteral("UPDATE DOC SET %1 WHERE ID=?").arg(c.change), {doc});
         other->commitRetaining();
         lines.mnuNomToDocClick();
-        EXPECT_EQ(prompts.messages, QStringList{refused}) << change;
+        EXPECT_EQ(prompts.messages, c.lines ? QStringList() : QStringList{refused}) << c.change;
         EXPECT_EQ(
-            dm->GetQueryResult("SELECT COUNT(*) FROM ITEM WHERE DOCID=?", true, {doc}).toInt(), 0);
+            dm->GetQueryResult("SELECT COUNT(*) FROM ITEM WHERE DOCID=?", true, {doc}).toInt(),
+            c.lines)
+            << c.change;
     }
 
     // While this seat's line editor is open, the other seat cannot delete the document.
