@@ -235,6 +235,8 @@ void TformWhoAmI::confirmPassword(QLineEdit* box) {
         prompter().message("Паролите не съвпадат");
     } else if (saveAsUnit([this](const FieldWriter& write) { savePasswords(write); })) {
         prompter().message("Паролата ще е в сила при следващото влизане в програмата");
+    } else {
+        return;  // not saved: the typed password stays for the save on closing
     }
     try {
         loadPasswords();
@@ -268,7 +270,7 @@ bool TformWhoAmI::saveAsUnit(const std::function<void(const FieldWriter&)>& writ
                 if (tabs->indexOf(w) >= 0) tabs->setCurrentWidget(w);
             refused->setFocus();
         }
-        return refused == nullptr;
+        return false;  // a lock conflict or a lost connection saved nothing either
     }
 }
 

@@ -204,3 +204,39 @@ TEST_F(WhoAmITest, UnreadableSettingsAreNeverWrittenBack) {
     EXPECT_EQ(dm->cfgLoadStr("whoami", "01", ""), "Метал ООД");
     EXPECT_EQ(dm->cfgLoadStr("main", "daysback", "none"), "none");
 }
+
+// A save that fails for any other reason (here another seat holds the rows)
+// is no success either: the dialog stays open with every edit, and closing
+// again once the rows are free saves them.
+TEST_F(WhoAmITest, ASaveAnotherSeatBlocksKeepsTheDialogOpenWithTheEdits) {
+    dm->cfgSaveStr("security", "pass1", "");
+    dm->commitRetaining();
+    auto other = db.connect();
+    other->run("UPDATE CONFIG SET VALUE1='' WHERE SECTION='security' AND KEYWORD='pass1'");
+    other->run("UPDATE SKL SET NAM='Варна' WHERE ID=1");
+
+    TformWhoAmI f(*dm);
+    f.show();
+    f.passwords[0]->setText("тайна");
+    f.passwords[0]->setModified(true);
+    prompts.inputAnswers = {QString("тайна")};
+    f.confirmPassword(f.passwords[0]);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith("Настройките не са записани.\n"));
+    EXPECT_EQ(f.passwords[0]->text(), "тайна");  // kept for the save on closing
+
+    f.boxSklName->setText("Варна - Запад");
+    f.reject();
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_TRUE(prompts.messages[1].startsWith("Настройките не са записани.\n"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.boxSklName->text(), "Варна - Запад");
+
+    other->commitRetaining();
+    f.accept();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(dm->GetQueryResult("SELECT NAM FROM SKL WHERE ID=1", false).toString(),
+              "Варна - Запад");
+    EXPECT_TRUE(isPasswordHash(dm->cfgLoadStr("security", "pass1", "")));
+}
