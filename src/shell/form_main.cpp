@@ -78,6 +78,7 @@ TmainForm::TmainForm(Tdm& dm, MainData& data, QWidget* parent)
 }
 
 TmainForm::~TmainForm() {
+    setCounterpartySearch({});  // the forms left must not call into this window
     // The widgets go first, while the tabs and kinds they call still exist.
     for (QObject* w : std::initializer_list<QObject*>{cxItems, cxTreeLeft, boxSkl, cxDoc})
         w->disconnect(this);
@@ -291,9 +292,9 @@ void TmainForm::LoadSettings() {
     {
         const QSignalBlocker block(boxSkl);
         fillComboWithIds(boxSkl, dm_.get_skl_list().value_or(ListEntries{}));
+        boxSkl->setCurrentIndex(boxSkl->findData(qlonglong(defaultSite)));  // -1: no such site
     }
-    const int index = boxSkl->findData(qlonglong(defaultSite));
-    if (index >= 0 && index != boxSkl->currentIndex()) boxSkl->setCurrentIndex(index);
+    showSite();  // also when the saved site names none: nothing stays of the previous one
     {
         WaitWindow wait("Момент моля ...", "Моля изчакайте...");
         workAreaColor_ = cfg::loadInt(dm_, cfg::workAreaColor);
@@ -330,12 +331,15 @@ QString TmainForm::siteName() const {
 }
 
 void TmainForm::boxSklPropertiesChange() {
-    const int site = siteId();
-    reloadList(site, activeTab(), listDateTo_, listDateFrom_, -1);
+    reloadList(siteId(), activeTab(), listDateTo_, listDateFrom_, -1);
+    showSite();
+}
+
+void TmainForm::showSite() {
     const QString caption = "[" + siteName() + "] " + kVersionCaption;
     setWindowTitle(caption);
     QApplication::setApplicationName(caption);
-    currentSiteId_ = site;
+    currentSiteId_ = siteId();
 }
 
 int TmainForm::activeTab() const {

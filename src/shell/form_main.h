@@ -82,6 +82,7 @@ private:
     void buildListWindows();           // the list windows of "Справки" (main_lists.cpp)
     void buildReportCommands();        // the report dialogs of "Справки" (main_reports.cpp)
     void boxSklPropertiesChange();
+    void showSite();  // the caption and the site of the reports follow the site box
     void reloadActive(qint64 keep);
     QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
                         std::function<void()> fn);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -12,13 +13,16 @@
 #include <QTreeView>
 
 #include "core/app_globals.h"
+#include "core/doc_dataset.h"
 #include "core/settings_table.h"
+#include "documents/form_DocIn.h"
 #include "main_window_parts.h"
 #include "scripted_prompter.h"
 #include "shell/form_Login.h"
 #include "shell/form_main.h"
 #include "shell/work_area_colors.h"
 #include "test_db.h"
+#include "widgets/counterparty_block.h"
 #include "widgets/grid_columns.h"
 #include "widgets/grid_view.h"
 #include "widgets/tree_list.h"
@@ -81,6 +85,40 @@ TEST_F(MainWindowTest, UnknownDefaultSiteSelectsNothing) {
     EXPECT_EQ(part<QComboBox>(*w, "boxSkl")->currentIndex(), -1);
     EXPECT_EQ(part<QComboBox>(*w, "boxSkl")->count(), 2);
     EXPECT_TRUE(w->data().tblDoc.isEmpty());
+}
+
+// A saved site that names none leaves nothing of the previous one: the
+// caption and the site of the reports follow the empty box.
+TEST_F(MainWindowTest, SettingsNamingNoSiteClearTheSiteOfCaptionAndReports) {
+    dm->cfgSaveInt("whoami", "11", 2);
+    auto* w = open();
+    EXPECT_EQ(w->currentSiteId(), 2);
+    dm->cfgSaveInt("whoami", "11", 7);
+    w->LoadSettings();
+    EXPECT_EQ(part<QComboBox>(*w, "boxSkl")->currentIndex(), -1);
+    EXPECT_EQ(w->currentSiteId(), 0);
+    EXPECT_EQ(w->windowTitle(), "[] Zelvant 2014.07.01");
+    dm->cfgSaveInt("whoami", "11", 1);
+    w->LoadSettings();
+    EXPECT_EQ(w->currentSiteId(), 1);
+    EXPECT_EQ(w->windowTitle(), "[Варна] Zelvant 2014.07.01");
+}
+
+// The counterparty search of every form goes through the window: once it is
+// gone, F5 in a form finds nothing instead of calling into it.
+TEST_F(MainWindowTest, CounterpartySearchEndsWithTheWindow) {
+    open();
+    ASSERT_TRUE(bool(counterpartySearch()));
+    window.reset();
+    EXPECT_FALSE(bool(counterpartySearch()));
+    DataSet doc(*dm);
+    defineDocDataSet(doc);
+    doc.setParam("PTYPE", 0);
+    doc.open();
+    doc.append();
+    TformDocIn form(*dm, doc);
+    form.block->cxNAME->setText("Иван");
+    EXPECT_FALSE(form.block->search());
 }
 
 TEST_F(MainWindowTest, ReloadEndsOnTheNewestRowOrTheAskedCashOrder) {
