@@ -87,6 +87,10 @@ TformKK::TformKK(Tdm& dm, DataSet& tblKK, QWidget* parent) : QDialog(parent), dm
     amount->addWidget(cxPaySum, 1);
     amount->addWidget(cxPayCur);
     info->addRow("СУМА ", amount);
+    currencyNote = new QLabel(this);
+    currencyNote->setObjectName("currencyNote");
+    currencyNote->setWordWrap(true);
+    info->addRow(QString(), currencyNote);
     cxPayWay = editableCombo(this, {"В БРОЙ", "ПО БАНКОВ ПЪТ", "ОТЛОЖЕНО ПЛАЩАНЕ"}, 16);
     binder->bindCombo(cxPayWay, "PAYWAY");
     info->addRow("ПЛАЩАНЕ ", cxPayWay);
@@ -106,6 +110,7 @@ TformKK::TformKK(Tdm& dm, DataSet& tblKK, QWidget* parent) : QDialog(parent), dm
 
     connect(binder, &DataBinder::edited, this, [this](const QString& field) {
         if (field == "PAYSUM") amountChanged();
+        if (field == "PAYCUR") showCurrencyNote();
         if (field == "CISFIRMA") companyToggle();
     });
     // A pick sets the company flag from what was found; what it copied stays.
@@ -125,9 +130,17 @@ FormResult TformKK::Execute(const QString& siteName, const QString& tabCaption) 
     cxLabelSwitch->setVisible(kk_.state() == DataSet::State::Insert);
     applyKind();
     amountChanged();
+    showCurrencyNote();
     result_ = FormResult::Cancelled;
     showModal();
     return result_;
+}
+
+void TformKK::showCurrencyNote() {
+    const QString note = orderCurrencyNote(currency::account(dm_), kk_.value("DOCDATE").toDate(),
+                                           kk_.value("PAYCUR").toString());
+    currencyNote->setText(note);
+    currencyNote->setVisible(!note.isEmpty());
 }
 
 int TformKK::docType() const {

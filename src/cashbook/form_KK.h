@@ -38,6 +38,7 @@ public:
     QComboBox* cxNOTE;
     NumberBox* cxPaySum;
     QComboBox *cxPayCur, *cxPayWay;
+    QLabel* currencyNote;  // an order in another currency than its day's: how it is counted
     QLineEdit* cxDOCTEXT;
     QPushButton *btnOK, *btnCancel;
 
@@ -55,6 +56,7 @@ private:
     void applyKind();
     void setCompanyEnabled(bool enabled);
     void amountChanged();
+    void showCurrencyNote();
     void okClick();
 
     Tdm& dm_;

@@ -55,10 +55,32 @@ bool Account::showsLevaToo(const QDate& date) const {
     return on(date).isEuro() && (date.isValid() ? date : QDate::currentDate()) <= dualDisplayEnd();
 }
 
+Currency Account::ofOrder(const QDate& date, const QString& mark) const {
+    return markedCurrency(mark).value_or(on(date));
+}
+
 double Account::convert(double amount, const QDate& date, Currency target) const {
-    const Currency own = on(date);
-    if (own == target) return amount;
-    return target.isEuro() ? levaToEuro(amount) : euroToLeva(amount);
+    return exchange(amount, on(date), target);
+}
+
+QStringList levaMarks() {
+    return {QStringLiteral("ЛВ"), QStringLiteral("ЛВ."), QStringLiteral("BGN")};
+}
+
+QStringList euroMarks() {
+    return {QStringLiteral("EUR"), QStringLiteral("ЕВРО"), QStringLiteral("€")};
+}
+
+std::optional<Currency> markedCurrency(const QString& mark) {
+    const QString m = mark.trimmed().toUpper();
+    if (levaMarks().contains(m)) return Currency::leva();
+    if (euroMarks().contains(m)) return Currency::euro();
+    return std::nullopt;
+}
+
+double exchange(double amount, Currency from, Currency to) {
+    if (from == to) return amount;
+    return to.isEuro() ? levaToEuro(amount) : euroToLeva(amount);
 }
 
 std::optional<Account> parseSetting(const QString& text) {

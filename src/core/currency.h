@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/amount_in_words.h"
@@ -77,6 +78,10 @@ public:
     // A euro document dated up to the end of dual display also states its total in leva.
     bool showsLevaToo(const QDate& date) const;
 
+    // A cash order is in the currency its mark (PAYCUR) names when that is the leva or the
+    // euro, else in the currency of its date.
+    Currency ofOrder(const QDate& date, const QString& mark) const;
+
     // One record's amount, in the currency of its date, expressed in `target`: unchanged
     // when the currencies agree, else converted at the fixed rate and rounded to the cent.
     // Callers convert each document's total once and add the results.
@@ -87,6 +92,15 @@ public:
 private:
     QDate euroFrom_;
 };
+
+// The leva or the euro as an operator writes them in a cash order's PAYCUR ("лв", "лв.",
+// "BGN"; "EUR", "ЕВРО", "€", in any case); nullopt for any other mark or none.
+std::optional<Currency> markedCurrency(const QString& mark);
+QStringList levaMarks();  // upper case, as UPPER(TRIM(PAYCUR)) gives them
+QStringList euroMarks();
+// An amount in `from` expressed in `to`: unchanged when they agree, else at the fixed
+// rate, to the cent.
+double exchange(double amount, Currency from, Currency to);
 
 // The setting as stored: "dd.mm.yyyy" or empty (leva always). A text that is not a date
 // gives nullopt.

@@ -13,9 +13,11 @@ class DataSet;
 namespace currency {
 
 Currency listCurrency(const DataSet& ds);
-// The amount of one row in the list's currency; NULL stays NULL.
+// The amount of one row in the list's currency; NULL stays NULL. With `markField` the row
+// is in the currency its mark names (a cash order's PAYCUR), else in that of its date.
 QVariant listAmount(const DataSet& ds, int row, const QString& field,
-                    const QString& dateField = QStringLiteral("DOCDATE"));
+                    const QString& dateField = QStringLiteral("DOCDATE"),
+                    const QString& markField = {});
 // The caption of an amount column: `levaCaption` while the list is in leva (the captions the
 // operators know, "Сума /лв/", "Приход"), else `title` and the currency ("Сума /EUR/").
 QString listCaption(const DataSet& ds, const QString& title, const QString& levaCaption);

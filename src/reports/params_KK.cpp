@@ -66,6 +66,30 @@ QVariant dateOrNull(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
+QString sqlList(const QStringList& marks) {
+    QStringList quoted;
+    for (const QString& m : marks) quoted << "'" + m + "'";
+    return quoted.join(", ");
+}
+
+// The book counts an order in the currency of its day (:PEURO, the euro's first
+// day): one whose mark names the other currency is converted once, at the fixed
+// rate, to the cent.
+QString countedAmount(const QString& amount) {
+    return QStringLiteral(
+               "CASE WHEN DOCDATE >= :PEURO AND UPPER(TRIM(PAYCUR)) IN (%2) THEN "
+               "ROUND(%1 / %4, 2) "
+               "WHEN DOCDATE < :PEURO AND UPPER(TRIM(PAYCUR)) IN (%3) THEN ROUND(%1 * %4, 2) "
+               "ELSE %1 END")
+        .arg(amount, sqlList(currency::levaMarks()), sqlList(currency::euroMarks()),
+             QString::number(currency::kLevaPerEuro, 'f', 5));
+}
+
+// No euro day: every date is a leva one.
+QDate euroDay(const currency::Account& account) {
+    return account.euroFrom().isValid() ? account.euroFrom() : QDate(9999, 12, 31);
+}
+
 }  // namespace
 
 TparamsKK::TparamsKK(Tdm& dm, const ReportContext& context, QWidget* parent)
@@ -144,11 +168,28 @@ void TparamsKK::openQuery() {
     const currency::Account& account = currency::account(dm_);
     const qint64 site = ComboSelectedID(boxSite);
     const QDate from = boxDateFrom->date();
+    // CALC_SALDO adds the amounts as written; the orders in the other currency
+    // than their day's are counted as the book counts them.
+    const QString recount =
+        QStringLiteral(
+            "SELECT SUM(IIF(DOCTYPE = 0, 1, -1) * (%1 - PAYSUM)) AS RECOUNT FROM KK "
+            "WHERE DOCVOID = 0 AND COALESCE(ANUL, 0) = 0 AND PAYWAY = 'В БРОЙ' "
+            "AND DOCDATE <= :PDAY AND (:PSKLID = 0 OR SKLID = :PSKLID) "
+            "AND COALESCE(NOTE, '') LIKE :PPAT AND UPPER(TRIM(PAYCUR)) IN (%2)")
+            .arg(countedAmount("PAYSUM"), sqlList(currency::levaMarks() + currency::euroMarks()));
     auto saldo = [&](const QDate& day) {
-        return dm_
-            .GetQueryResult("SELECT SUMM FROM CALC_SALDO(?, ?, ?)", false,
-                            {site, dateOrNull(day), noteText()})
-            .toDouble();
+        if (!day.isValid()) return 0.0;
+        const double written = dm_.GetQueryResult("SELECT SUMM FROM CALC_SALDO(?, ?, ?)", false,
+                                                  {site, dateOrNull(day), noteText()})
+                                   .toDouble();
+        DataSet correction(dm_);
+        correction.setSelectSql(recount);
+        correction.setParam("PEURO", euroDay(account));
+        correction.setParam("PDAY", day);
+        correction.setParam("PSKLID", site);
+        correction.setParam("PPAT", "%" + noteText() + "%");
+        correction.open();
+        return written + correction.valueAt(0, "RECOUNT").toDouble();
     };
     // The balance before the period in the currency of its first day;
     // CALC_SALDO adds the amounts as written, so from the switch on its leva
@@ -170,8 +211,14 @@ void TparamsKK::openQuery() {
     money_ = PeriodMoney(account, from, boxDateTo->date());
 
     reportRows.setSelectSql(
-        "SELECT * FROM KASA(:PDATE1, :PDATE2, :PSKLID, :PFILTER) WHERE PAYWAY = 'В БРОЙ' "
-        "ORDER BY DOCDATE, POZ, ID");
+        QStringLiteral("SELECT ID, SKLID, SKLAD, DOCKIND, DOCTEXT, NOTE, DOCDATE, DOCTIME, "
+                       "PAYWAY, PAYCUR, CNAME, CEGN, DOCNUMDT, DOCNUMKT, %1 AS CASHDT, "
+                       "%2 AS CASHKT, %3 AS BANKDT, %4 AS BANKKT, FPRINTED, ANUL, POZ "
+                       "FROM KASA(:PDATE1, :PDATE2, :PSKLID, :PFILTER) WHERE PAYWAY = 'В БРОЙ' "
+                       "ORDER BY DOCDATE, POZ, ID")
+            .arg(countedAmount("CASHDT"), countedAmount("CASHKT"), countedAmount("BANKDT"),
+                 countedAmount("BANKKT")));
+    reportRows.setParam("PEURO", euroDay(account));
     reportRows.setParam("PDATE1", dateOrNull(from));
     reportRows.setParam("PDATE2", dateOrNull(boxDateTo->date()));
     reportRows.setParam("PSKLID", site);

@@ -26,12 +26,6 @@ QString text(const DataSet& order, const char* field) {
     return order.value(QLatin1String(field)).toString();
 }
 
-// The leva or the euro as an operator writes them in PAYCUR.
-bool isLevaOrEuro(const QString& mark) {
-    const QString m = mark.toUpper();
-    return m == "ЛВ" || m == "ЛВ." || m == "BGN" || m == "EUR" || m == "ЕВРО" || m == "€";
-}
-
 }  // namespace
 
 int cashOrderKind(const DataSet& tblKK) {
@@ -68,13 +62,13 @@ void fillCashOrder(Report& report, Tdm& dm, const DataSet& order) {
                                text(order, "CFADR"))
                     : QString());
 
-    // In figures and in words, in the currency of its date as the cash book
-    // counts it; PAYCUR decides only for a currency other than leva and euro
-    // (the column's default "лв" says nothing about the date).
+    // In figures and in words, in the currency the order names; an order in the
+    // leva on a euro day (or the reverse) states its equivalent in the currency
+    // of its date, in which the cash book counts it.
     const QDate date = order.value("DOCDATE").toDate();
     const double amount = currency::roundToCent(order.value("PAYSUM").toDouble());
     const QString mark = text(order, "PAYCUR").trimmed();
-    if (!mark.isEmpty() && !isLevaOrEuro(mark)) {
+    if (!mark.isEmpty() && !currency::markedCurrency(mark)) {
         // Its hundredths named as the dollar's.
         report.setVariable("suma", formatNumber(amount, "0.00") + ' ' + mark);
         report.setVariable("slovom_suma",
@@ -83,9 +77,20 @@ void fillCashOrder(Report& report, Tdm& dm, const DataSet& order) {
         return;
     }
     const currency::Account& account = currency::account(dm);
-    const currency::Currency money = account.on(date);
+    const currency::Currency money = account.ofOrder(date, mark);
     report.setVariable("suma", formatNumber(amount, "0.00") + ' ' + money.sign());
     report.setVariable("slovom_suma", money.inWords(amount));
+    const currency::Currency counted = account.on(date);
+    if (money != counted) {
+        const currency::Currency euro = currency::Currency::euro();
+        report.setVariable(
+            "suma_leva",
+            QStringLiteral("%1 %2 по фиксирания курс 1 %3 = %4 %5")
+                .arg(formatNumber(currency::exchange(amount, money, counted), "0.00"),
+                     counted.sign(), euro.sign(), formatNumber(currency::kLevaPerEuro, "0.00000"),
+                     currency::Currency::leva().sign()));
+        return;
+    }
     const currency::Currency leva = currency::Currency::leva();
     report.setVariable(
         "suma_leva", money.isEuro() && account.showsLevaToo(date)

@@ -7,6 +7,7 @@
 
 #include "cash_fixture.h"
 #include "cashbook/form_KK.h"
+#include "cashbook/kk_columns.h"
 #include "core/busy_flag.h"
 #include "core/dataset.h"
 #include "core/list_datasets.h"
@@ -157,6 +158,31 @@ TEST_F(CashPrintTest, OnlyOrdersOfAKnownTypePrint) {
 // The texts of an order in the currency of its date: leva before the euro,
 // euro with the leva beside it during the dual display, then euro alone; an
 // order in a currency other than these keeps it.
+TEST(CashOrderCurrency, TheNoteSaysHowAnOrderInTheOtherCurrencyIsCounted) {
+    const currency::Account account(QDate(2026, 1, 1));
+    const QString inEuro =
+        "Ордерът е в лева: в касовата книга се отчита в евро по фиксирания курс "
+        "1 EUR = 1,95583 лв., закръглено до цент.";
+    const struct {
+        QDate date;
+        QString mark, note;
+    } cases[] = {
+        {{2026, 1, 5}, "лв", inEuro},
+        {{2026, 1, 5}, "BGN", inEuro},
+        {{2026, 1, 5}, "EUR", ""},
+        {{2026, 1, 5}, "USD", ""},
+        {{2025, 12, 31}, "лв", ""},
+        {{2025, 12, 31},
+         "EUR",
+         "Ордерът е в евро: в касовата книга се отчита в лева по фиксирания курс "
+         "1 EUR = 1,95583 лв., закръглено до цент."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orderCurrencyNote(account, c.date, c.mark), c.note)
+            << c.mark.toStdString() << " " << c.date.toString().toStdString();
+    EXPECT_EQ(orderCurrencyNote(currency::Account(), QDate(2026, 1, 5), "лв"), "");
+}
+
 TEST_F(CashPrintTest, TheOrderIsInTheCurrencyOfItsDate) {
     addOrder(0, 1, QDate(2025, 12, 31), 195.58,
              {{"CNAME", "Иван Петров"},
@@ -195,7 +221,8 @@ TEST_F(CashPrintTest, TheOrderIsInTheCurrencyOfItsDate) {
          "&#13;&#10;АДРЕС: гр. Девня"},
         {"12.30 EUR", "дванадесет евро и 30 цента", "",
          " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},
-        {"21.00 EUR", "двадесет и едно евро", "",
+        // Marked in leva on a euro day: in leva, with what the book counts.
+        {"21.00 лв.", "двадесет и един лева", "10.74 EUR по фиксирания курс 1 EUR = 1.95583 лв.",
          " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},
         {"80.50 USD", "осемдесет USD и 50 цента", "",
          " ЕГН:  ЛК N: издадена на  от &#13;&#10;живущ на адрес ", ""},

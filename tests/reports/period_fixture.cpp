@@ -66,9 +66,10 @@ qint64 PeriodReportTest::doc(int site, int type, qint64 number, const QDate& dat
 
 qint64 PeriodReportTest::cashOrder(int site, int type, int number, const QDate& date,
                                    const QString& note, double sum, const QVariantMap& more) {
-    QVariantMap row{{"SKLID", site},      {"DOCTYPE", type},       {"DOCNUM", number},
-                    {"DOCDATE", date},    {"NOTE", note},          {"PAYSUM", sum},
-                    {"PAYWAY", "В БРОЙ"}, {"CNAME", "Иван Иванов"}};
+    // No currency mark: the order is in the currency of its date, whatever the setting.
+    QVariantMap row{{"SKLID", site},      {"DOCTYPE", type},        {"DOCNUM", number},
+                    {"DOCDATE", date},    {"NOTE", note},           {"PAYSUM", sum},
+                    {"PAYWAY", "В БРОЙ"}, {"CNAME", "Иван Иванов"}, {"PAYCUR", QVariant()}};
     for (auto it = more.cbegin(); it != more.cend(); ++it) row[it.key()] = it.value();
     return insert(*dm, "KK", row);
 }

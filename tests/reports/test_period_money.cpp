@@ -95,6 +95,43 @@ TEST_F(PeriodReportTest, CashBookBalanceAcrossTheSwitchConvertedOnce) {
     }
 }
 
+// An order marked in the other currency than its day's is counted in the day's,
+// converted once: 21 лв. on a euro day are 10.74 EUR, 19.56 EUR before the switch
+// 38.26 лв.
+TEST_F(PeriodReportTest, CashBookCountsAnOrderMarkedInTheOtherCurrencyConverted) {
+    cashOrder(1, 0, 1, QDate(2025, 12, 1), "Захранване", 1000);
+    cashOrder(1, 0, 2, QDate(2025, 12, 10), "Захранване", 19.56, {{"PAYCUR", "EUR"}});
+    cashOrder(1, 0, 3, QDate(2026, 1, 5), "Захранване", 21, {{"PAYCUR", "лв"}});
+    cashOrder(1, 1, 1, QDate(2026, 1, 6), "Изкупуване", 10, {{"PAYCUR", "EUR"}});
+    cashOrder(1, 1, 2, QDate(2026, 1, 7), "Изкупуване", 5, {{"PAYCUR", "USD"}});
+    struct Case {
+        QDate from, to;
+        double opening, closing;
+    };
+    const Case cases[] = {
+        {{2025, 12, 1}, {2025, 12, 31}, 0, 1038.26},
+        {{2026, 1, 1}, {2026, 1, 31}, 530.85, 526.59},
+        {{2026, 1, 6}, {2026, 1, 31}, 541.59, 526.59},
+        {{2026, 1, 7}, {2026, 1, 31}, 531.59, 526.59},
+    };
+    TparamsKK dialog(*dm, context);
+    dialog.boxSite->setCurrentIndex(dialog.boxSite->findText("Варна"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.from.toString() + " " + c.to.toString()).toStdString());
+        dialog.boxDateFrom->setDate(c.from);
+        dialog.boxDateTo->setDate(c.to);
+        dialog.runQuery();
+        EXPECT_DOUBLE_EQ(dialog.openingBalance(), c.opening);
+        EXPECT_DOUBLE_EQ(dialog.closingBalance(), c.closing);
+    }
+    dialog.boxDateFrom->setDate(QDate(2026, 1, 5));
+    dialog.runQuery();
+    ASSERT_EQ(dialog.reportRows.rowCount(), 3);
+    EXPECT_DOUBLE_EQ(dialog.reportRows.valueAt(0, "CASHDT").toDouble(), 10.74);
+    EXPECT_EQ(dialog.reportRows.valueAt(0, "PAYCUR").toString(), "лв");
+    EXPECT_DOUBLE_EQ(dialog.reportRows.valueAt(1, "CASHKT").toDouble(), 10);
+}
+
 TEST_F(PeriodReportTest, StockValuesAcrossTheSwitch) {
     ASSERT_TRUE(dm->ExecQuery("UPDATE PL SET P1 = 3.91166 WHERE TEXT = 'Мед'", true));
     doc(1, 0, 1, QDate(2025, 12, 30), "Иван", {{"Мед", 10, 3.91}});  // 39.10 лв.

@@ -246,15 +246,23 @@ TEST_F(MainWindowTest, AnnulledRowsStruckOutAndFootersOverSelectedRows) {
 }
 
 TEST_F(MainWindowTest, CashBookDaySumsLeaveAnnulledOrdersOut) {
-    exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM) VALUES (1, 0, 1, ?, 100)",
-         {today});
+    // No currency mark: each order is in the currency of its date.
     exec(
-        "INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM, ANUL) VALUES (1, 0, 2, ?, 50, 1)",
+        "INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM, PAYCUR) "
+        "VALUES (1, 0, 1, ?, 100, NULL)",
         {today});
-    exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM) VALUES (1, 1, 1, ?, 30)",
-         {today});
-    exec("INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM) VALUES (1, 0, 3, ?, 7)",
-         {today.addDays(-1)});
+    exec(
+        "INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM, ANUL, PAYCUR) "
+        "VALUES (1, 0, 2, ?, 50, 1, NULL)",
+        {today});
+    exec(
+        "INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM, PAYCUR) "
+        "VALUES (1, 1, 1, ?, 30, NULL)",
+        {today});
+    exec(
+        "INSERT INTO KK (SKLID, DOCTYPE, DOCNUM, DOCDATE, PAYSUM, PAYCUR) "
+        "VALUES (1, 0, 3, ?, 7, NULL)",
+        {today.addDays(-1)});
     auto* w = open();
     w->setActiveTab(TmainForm::TabCash);
     GridView* g = w->tab(TmainForm::TabCash).grid();
