@@ -114,6 +114,8 @@ CREATE TABLE ITEM (
     CREATED  TIMESTAMP,
     EDITOR   VARCHAR(32),
     EDITED   TIMESTAMP,
+    MANUAL   SMALLINT DEFAULT 0 NOT NULL,  -- 1: a weight typed while the seat had a scale
+    WEIGHED  TIMESTAMP,                    -- when the quantity was taken from the scale
     CONSTRAINT PK_ITEM PRIMARY KEY (ID)
 );
 

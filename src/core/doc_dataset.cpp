@@ -56,7 +56,8 @@ QString assignments(const QStringList& names) {
 
 const char* kItemColumns =
     "I.ID, I.DOCID, I.PLID, I.ALT, P.TEXT, P.CODE1, P.TEXT1, P.MR, G.TEXT AS GRP, I.QTY, I.PRC, "
-    "I.RAT, I.TOT, I.EDITED FROM ITEM I JOIN PL P ON P.ID=I.PLID JOIN PL G ON G.ID=P.PID ";
+    "I.RAT, I.TOT, I.MANUAL, I.WEIGHED, I.EDITED FROM ITEM I JOIN PL P ON P.ID=I.PLID JOIN PL G ON "
+    "G.ID=P.PID ";
 
 // A row is written only while no other seat has changed it since it was read.
 const char* kUnchanged = "ID=:OLD_ID AND EDITED IS NOT DISTINCT FROM :OLD_EDITED";
@@ -100,11 +101,12 @@ void defineItemDataSet(DataSet& ds, int docId) {
             .arg(QLatin1String(kItemColumns)));
     ds.setRefreshSql(QStringLiteral("SELECT %1WHERE I.ID=:ID").arg(QLatin1String(kItemColumns)));
     ds.setInsertSql(
-        "INSERT INTO ITEM (ID, DOCID, PRC, QTY, RAT, TOT, PLID, ALT) "
-        "VALUES (:ID, :DOCID, :PRC, :QTY, COALESCE(:RAT, 1), :TOT, :PLID, :ALT)");
+        "INSERT INTO ITEM (ID, DOCID, PRC, QTY, RAT, TOT, PLID, ALT, MANUAL, WEIGHED) "
+        "VALUES (:ID, :DOCID, :PRC, :QTY, COALESCE(:RAT, 1), :TOT, :PLID, :ALT, "
+        "COALESCE(:MANUAL, 0), :WEIGHED)");
     ds.setModifySql(
         "UPDATE ITEM SET DOCID=:DOCID, PLID=:PLID, ALT=:ALT, QTY=:QTY, PRC=:PRC, RAT=:RAT, "
-        "TOT=:TOT WHERE " +
+        "TOT=:TOT, MANUAL=COALESCE(:MANUAL, 0), WEIGHED=:WEIGHED WHERE " +
         QLatin1String(kUnchanged));
     ds.setDeleteSql("UPDATE ITEM SET VOID=1 WHERE " + QLatin1String(kUnchanged));
     ds.setGenerator("GEN_ITEM_ID");

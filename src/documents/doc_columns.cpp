@@ -74,10 +74,16 @@ QVector<GridColumn> lineColumns() {
     qty.footerFormat = "0.000";
     GridColumn rat = moneyColumn("RAT", "курс", "0.000##;; ");
     rat.visible = false;
+    // A weight typed while the seat had a scale.
+    GridColumn manual = col("MANUAL", "тегло", 50);
+    manual.text = [](const DataSet& ds, int row) {
+        return ds.valueAt(row, "MANUAL").toInt() == 1 ? QStringLiteral("ръчно") : QString();
+    };
     return {hidden("ID"),
             col("ALT", "Артикул", 260),
             unit,
             qty,
+            manual,
             moneyColumn("PRC", "цена", "0.00##;; "),
             rat,
             moneyColumn("TOT", "сума", "0.00", GridColumn::Footer::Sum),

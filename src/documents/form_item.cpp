@@ -10,6 +10,9 @@
 #include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/display_format.h"
+#include "core/prompter.h"
+#include "scale/scale_panel.h"
+#include "scale/seat_scale.h"
 #include "widgets/binder.h"
 #include "widgets/db_editors.h"
 
@@ -66,6 +69,7 @@ TformItem::TformItem(DataSet& tblItem, QWidget* parent) : QDialog(parent), item_
     form->addRow("МЯРКА ", boxMe);
     form->addRow("ТЕКСТ ", cxALT);
     form->addRow(" Количество ", boxQty);
+    if (QWidget* panel = makeScalePanel()) form->addRow(QString(), panel);
     form->addRow(" Цена ", boxPrc);
     form->addRow("Сума ", boxSum);
     auto* buttons = new QHBoxLayout;
@@ -82,13 +86,18 @@ TformItem::TformItem(DataSet& tblItem, QWidget* parent) : QDialog(parent), item_
     connect(boxPrc, &NumberBox::edited, this, &TformItem::qtyOrPriceChanged);
     connect(boxSum, &NumberBox::edited, this, &TformItem::sumChanged);
     connect(btnOK, &QPushButton::clicked, this, [this] {
-        if (binder->writePending()) accept();
+        if (!binder->writePending() || !weightAllowed()) return;
+        markWeighing();
+        accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformItem::Execute() {
-    if (item_.value("ALT").toString().isEmpty()) {
+    // A line just added from the tree has no text of its own yet.
+    newLine_ = item_.value("ALT").toString().isEmpty();
+    openedQty_ = item_.value("QTY").toDouble();
+    if (newLine_) {
         if (!item_.isEditing()) item_.edit();
         item_.setValue("ALT", item_.value("TEXT"));
     }
@@ -123,4 +132,53 @@ void TformItem::sumChanged() {
     }
     binder->setField("QTY", boxQty->value());
     binder->setField("TOT", boxSum->value());
+}
+
+QWidget* TformItem::makeScalePanel() {
+    scale::ScaleReader* reader = scale::seatScale();
+    if (!reader) return nullptr;
+    scalePanel = new scale::ScalePanel(*reader, this);
+    connect(scalePanel, &scale::ScalePanel::takeAsked, this, &TformItem::takeWeight);
+    return scalePanel;
+}
+
+void TformItem::takeWeight() {
+    const std::optional<double> qty =
+        scalePanel->take(scale::articleUnit(item_.value("MR").toString()));
+    if (!qty) return;
+    boxQty->setValue(*qty);
+    taken_ = qty;
+    // As if typed: the sum follows and the row gets the quantity.
+    boxQty->setFocus(Qt::OtherFocusReason);
+    qtyOrPriceChanged();
+}
+
+bool TformItem::weightAllowed() {
+    if (!scalePanel ||
+        scale::articleUnit(item_.value("MR").toString()) == scale::ArticleUnit::Other)
+        return true;
+    const double qty = numberOf(boxQty);
+    // Negative lines (the input of a treatment) are never weighed here.
+    if (qty <= 0 || taken_ == qty || scale::seatScale()->settings().manualEntry) return true;
+    if (!newLine_ && qty == openedQty_) return true;  // a stored line's quantity left alone
+    prompter().message(
+        "Количеството на артикул в килограми или тонове се взема от везната (F9 или бутона "
+        "„Вземи от везната“): ръчното въвеждане на тегло е изключено в настройките на "
+        "работното място.");
+    boxQty->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TformItem::markWeighing() {
+    if (!scalePanel ||
+        scale::articleUnit(item_.value("MR").toString()) == scale::ArticleUnit::Other)
+        return;
+    const double qty = numberOf(boxQty);
+    if (taken_ == qty) {
+        binder->setField("MANUAL", 0);
+        binder->setField("WEIGHED", scalePanel->takenAt());
+    } else if (newLine_ || qty != openedQty_) {
+        binder->setField("MANUAL", 1);
+        binder->setField("WEIGHED", QVariant());
+    }
 }

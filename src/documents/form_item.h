@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class DataBinder;
 class DataSet;
 class NumberBox;
 class QLineEdit;
 class QPushButton;
+namespace scale {
+class ScalePanel;
+}
 
 // "Редактиране ": the line editor on the focused row of tblItem. Quantity
 // times price gives the sum; a sum typed in gives the price. The caller
@@ -22,6 +26,7 @@ public:
     QLineEdit *boxGrp, *boxArt, *cxCODE1, *cxTEXT1, *boxMe, *cxALT;
     NumberBox *boxQty, *boxPrc, *boxSum;
     QPushButton *btnOK, *btnCancel;
+    scale::ScalePanel* scalePanel = nullptr;  // only on a seat with a scale
 
 protected:
     // The modal loop; tests work the shown form instead.
@@ -31,7 +36,16 @@ protected:
 private:
     void qtyOrPriceChanged();
     void sumChanged();
+    // The seat's scale: the stable weight into the quantity, and what the
+    // quantity may be when the dialog closes.
+    QWidget* makeScalePanel();
+    void takeWeight();
+    bool weightAllowed();
+    void markWeighing();
 
     DataSet& item_;
     bool computing_ = false;  // the sum set from quantity and price must not set the price back
+    std::optional<double> taken_;  // the quantity the scale gave in this editor
+    bool newLine_ = false;
+    double openedQty_ = 0;
 };

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+
+#include "core/app_globals.h"
 
 #include "core/currency.h"
 #include "core/dataset.h"
@@ -13,7 +17,10 @@
 #include "documents/doc_lines.h"
 #include "documents/form_item.h"
 #include "driven_dialog.h"
+#include "scale/scale_panel.h"
+#include "scale/seat_scale.h"
 #include "scripted_prompter.h"
+#include "sim_indicator.h"
 #include "test_db.h"
 #include "widgets/db_editors.h"
 
@@ -389,5 +396,151 @@ TEST_F(DocLinesTest, TypingReplacesTheProposedQuantity) {
         ASSERT_TRUE(form.Execute());
         items.post();
         EXPECT_DOUBLE_EQ(item(id, "QTY").toDouble(), QString(typed).replace(',', '.').toDouble());
+    }
+}
+
+// A seat with a scale: the simulated indicator on a pseudo-terminal.
+class LineWeightTest : public DocLinesTest {
+protected:
+    void SetUp() override {
+        DocLinesTest::SetUp();
+        globals().settingsFileName = dir.filePath("zelvant.ini");
+        useScale(false);
+    }
+    void TearDown() override {
+        scale::forgetSeatScale();
+        globals().settingsFileName = savedSettings;
+    }
+    void useScale(bool manualEntry) {
+        scale::ScaleSettings s;
+        s.port = indicator.port();
+        s.manualEntry = manualEntry;
+        scale::writeScaleSettings(globals().settingsFileName, s);
+        scale::forgetSeatScale();
+    }
+    // A line of 1 of an article in `mr` at 2 leva, current in the pane.
+    qint64 lineIn(const QString& mr, const QString& alt = {}) {
+        const qint64 doc = openDoc(today);
+        const qint64 art = insertRow(
+            *dm, "PL", {{"PID", group}, {"NN", 0}, {"LVL", 3}, {"TEXT", "Мед"}, {"MR", mr}});
+        const qint64 id = insertRow(
+            *dm, "ITEM",
+            {{"DOCID", doc}, {"PLID", art}, {"ALT", alt}, {"QTY", 1}, {"PRC", 2}, {"TOT", 2}});
+        host.loadDocLines(int(doc), true, id);
+        return id;
+    }
+    static void waitForWeight(DrivenItem& f, const QString& shown) {
+        ASSERT_NE(f.scalePanel, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return f.scalePanel->lblWeight->text().startsWith(shown); }, 10000))
+            << f.scalePanel->lblWeight->text().toStdString();
+    }
+
+    QString savedSettings = globals().settingsFileName;
+    QTemporaryDir dir;
+    SimIndicator indicator;
+};
+
+TEST_F(LineWeightTest, F9TakesTheStableWeightIntoTheQuantity) {
+    indicator.send({frames::toledo({.digits = 3000, .motion = true}),
+                    frames::toledo({.digits = 9000, .motion = true}),
+                    frames::toledo({.digits = 12345, .decimals = 1})});
+    const qint64 id = lineIn("КГ");
+    DrivenItem form(items);
+    form.operate = [&](DrivenItem& f) {
+        waitForWeight(f, "ВЕЗНА: 1 234,5 кг — стабилно");
+        f.grab().save(ZELVANT_BUILD_DIR "/line_editor_scale.png");
+        QTest::keyClick(&f, Qt::Key_F9);
+        EXPECT_EQ(f.boxQty->value().toDouble(), 1234.5);
+        EXPECT_EQ(f.boxSum->text(), "2469.00");
+        f.btnOK->click();
+    };
+    ASSERT_TRUE(form.Execute());
+    items.post();
+    EXPECT_EQ(item(id, "QTY").toDouble(), 1234.5);
+    EXPECT_EQ(item(id, "TOT").toDouble(), 2469);
+    EXPECT_EQ(item(id, "MANUAL").toInt(), 0);
+    EXPECT_TRUE(item(id, "WEIGHED").toDateTime().isValid());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+TEST_F(LineWeightTest, NoWeightTakenInMotionOverloadedDisconnectedOrForPieces) {
+    const struct {
+        const char* name;
+        QByteArray frame;  // empty: the indicator unplugged
+        const char* mr;
+        QString shown, refusal;
+    } cases[] = {
+        {"motion", frames::toledo({.digits = 5000, .motion = true}), "КГ",
+         "ВЕЗНА: 5 000 кг — в движение", "Везната е в движение. Изчакайте теглото да се успокои."},
+        {"overload", frames::toledo({.digits = 999999, .overload = true}), "кг",
+         "ВЕЗНА: 999 999 кг — претоварване",
+         "Везната е претоварена или извън обхвата си. Теглото не е взето."},
+        {"unplugged", {}, "кг", "ВЕЗНА: Няма връзка с везната", "Няма тегло от везната: "},
+        {"pieces", frames::toledo({.digits = 40}), "БР", "ВЕЗНА: 40 кг — стабилно",
+         "Артикулът не се мери в килограми или тонове: количеството се въвежда ръчно."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.messages.clear();
+        if (c.frame.isEmpty()) {
+            indicator.unplug();
+        } else {
+            indicator.send({c.frame});
+            indicator.plugIn();
+        }
+        const qint64 id = lineIn(c.mr);
+        DrivenItem form(items);
+        form.operate = [&](DrivenItem& f) {
+            waitForWeight(f, c.shown);
+            f.scalePanel->btnTake->click();
+            EXPECT_EQ(f.boxQty->value().toDouble(), 1);
+            f.btnCancel->click();
+        };
+        EXPECT_FALSE(form.Execute());
+        items.cancel();
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].startsWith(c.refusal)) << prompts.messages[0].toStdString();
+        EXPECT_EQ(item(id, "QTY").toDouble(), 1);
+    }
+}
+
+TEST_F(LineWeightTest, ATypedWeightIsRefusedUnlessManualEntryIsOnAndIsMarkedManual) {
+    const struct {
+        const char* name;
+        const char* mr;
+        const char* alt;    // a stored line has its text; a new one has none
+        const char* typed;  // into the quantity, else into the price
+        bool manualEntry;
+        bool saved;
+        int manualMark;
+    } cases[] = {
+        {"positive kilograms", "КГ", "", "5", false, false, 0},
+        {"positive tonnes", "т", "Мед", "5", false, false, 0},
+        {"negative input of a treatment", "КГ", "", "-5", false, true, 1},
+        {"pieces", "БР", "", "5", false, true, 0},
+        {"manual entry on", "КГ", "", "5", true, true, 1},
+        {"a stored line's price", "КГ", "Мед", nullptr, false, true, 0},
+        {"a new line's quantity left as added", "КГ", "", nullptr, false, false, 0},
+    };
+    indicator.send({frames::toledo({.digits = 40})});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useScale(c.manualEntry);
+        prompts.messages.clear();
+        const qint64 id = lineIn(c.mr, c.alt);
+        DrivenItem form(items);
+        form.operate = [&](DrivenItem& f) {
+            waitForWeight(f, "ВЕЗНА: 40 кг");
+            DrivenItem::type(c.typed ? f.boxQty : f.boxPrc, c.typed ? c.typed : "3");
+            f.btnOK->click();
+        };
+        EXPECT_EQ(form.Execute(), c.saved);
+        EXPECT_EQ(prompts.messages.size(), c.saved ? 0 : 1);
+        if (c.saved)
+            items.post();
+        else
+            items.cancel();
+        EXPECT_EQ(item(id, "MANUAL").toInt(), c.manualMark);
     }
 }

@@ -1,0 +1,49 @@
+#include "scale/scale_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "core/prompter.h"
+
+namespace scale {
+
+ScalePanel::ScalePanel(ScaleReader& reader, QWidget* parent) : QWidget(parent), reader_(reader) {
+    lblWeight = new QLabel(this);
+    QFont bold = lblWeight->font();
+    bold.setBold(true);
+    lblWeight->setFont(bold);
+    btnTake = new QPushButton("Вземи от везната (F9)", this);
+    btnTake->setAutoDefault(false);
+    btnTake->setFocusPolicy(Qt::NoFocus);  // the operator stays in the box being typed
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(lblWeight, 1);
+    row->addWidget(btnTake);
+    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    f9->setContext(Qt::WindowShortcut);
+    connect(f9, &QShortcut::activated, this, &ScalePanel::takeAsked);
+    connect(btnTake, &QPushButton::clicked, this, &ScalePanel::takeAsked);
+    connect(&reader_, &ScaleReader::statusChanged, this, &ScalePanel::showStatus);
+    showStatus();
+}
+
+void ScalePanel::showStatus() {
+    const ScaleStatus& s = reader_.status();
+    lblWeight->setText(liveText(s));
+    const bool takeable = s.live && s.reading.stable && !s.reading.overload;
+    lblWeight->setStyleSheet(takeable ? "color: #1b5e20;" : "color: #b71c1c;");
+}
+
+std::optional<double> ScalePanel::take(ArticleUnit unit) {
+    const Taken t = takeWeight(reader_.status(), unit);
+    if (!t.quantity) {
+        prompter().message(t.refusal);
+        return std::nullopt;
+    }
+    takenAt_ = reader_.status().at;
+    return t.quantity;
+}
+
+}  // namespace scale

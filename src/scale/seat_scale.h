@@ -1,0 +1,13 @@
+#pragma once
+
+namespace scale {
+
+class ScaleReader;
+
+// This seat's scale, made from the settings file at first use and reading
+// from then on; null when the seat has none.
+ScaleReader* seatScale();
+// The settings changed: the port is let go and the next use reads them again.
+void forgetSeatScale();
+
+}  // namespace scale
