@@ -161,8 +161,9 @@ int main(int argc, char** argv) {
     setPrompter(&terminal);
     Tdm dm;
     if (!dm.tryOpenDatabase(args[1])) {
-        dm.WriteLog("Cannot open " + args[1]);
-        print(stderr, "Не мога да отворя базата данни " + args[1]);
+        // The engine's reason on a line of its own, as the login gives it.
+        dm.WriteLog("Cannot open " + args[1] + ": " + dm.lastOpenError());
+        print(stderr, "Не мога да отворя базата данни " + args[1] + "\n" + dm.lastOpenError());
         return Failed;
     }
     return command == "export" ? exportSite(dm, terminal, args.mid(2))

@@ -24,8 +24,12 @@ const QString kWaitCaption = QStringLiteral("Моля изчакайте...");
 constexpr int kDocValues = int(kDocColumns.size());
 constexpr int kItemValues = int(kItemColumns.size());
 constexpr qint64 kProgressMs = 100;
-constexpr int kDocDate = 3;
+constexpr int kDocNum = 2, kDocDate = 3, kDocMpsId = 58, kDocEeoId = 59;
+static_assert(std::string_view(kDocColumns[kDocNum]) == "DOCNUM");
 static_assert(std::string_view(kDocColumns[kDocDate]) == "DOCDATE");
+static_assert(std::string_view(kDocColumns[kDocMpsId]) == "MPSID");
+static_assert(std::string_view(kDocColumns[kDocEeoId]) == "EEOID");
+constexpr int kLinkedShown = 20;
 
 // Lines are counted from 1 here, as an editor shows them.
 QString lineError(int index, const QString& what) {
@@ -98,7 +102,9 @@ public:
           groupName_("НОВИ " + siteName) {
         fb::Statement q(dm.tr(), "SELECT ID, TEXT FROM PL WHERE VOID = 0 ORDER BY ID");
         q.open();
-        while (q.fetch()) articles_.insert(q.value(1).toString(), q.value(0).toLongLong());
+        while (q.fetch())
+            if (!articles_.contains(q.value(1).toString()))
+                articles_.insert(q.value(1).toString(), q.value(0).toLongLong());
     }
 
     void replacePeriod(qint64 siteId, const QDate& from, const QDate& to) {
@@ -121,7 +127,24 @@ public:
         for (int i = 2; i < kDocValues; ++i) docInsert_.bind(i - 1, values[i]);
         docInsert_.execute();
         if (!values[0].isNull()) docIds_.insert(values[0].toLongLong(), docInsert_.value(0));
+        if (!values[kDocMpsId].isNull() || !values[kDocEeoId].isNull())
+            linked << QStringLiteral("№ %1 от %2")
+                          .arg(values[kDocNum].toString(),
+                               values[kDocDate].toDate().toString("dd.MM.yyyy"));
         ++documents;
+    }
+
+    // The documents that name a certificate or a WEEE reception: the link came
+    // from the file as it was and may name another row here, or none.
+    QString linkedNote() const {
+        if (linked.isEmpty()) return {};
+        QStringList shown = linked.mid(0, kLinkedShown);
+        if (linked.size() > kLinkedShown)
+            shown << QStringLiteral("и още %1").arg(linked.size() - kLinkedShown);
+        return QStringLiteral(
+                   "\nДокументи с връзка към удостоверение за ИУМПС или документ "
+                   "за ИУЕЕО от файла (връзките не са променени; проверете ги): ") +
+               shown.join(", ");
     }
 
     void line(const QVariant* values) {
@@ -143,6 +166,7 @@ public:
     }
 
     qint64 documents = 0, lines = 0, linesWithoutDocument = 0, articlesCreated = 0;
+    QStringList linked;
 
 private:
     // An article the database lacks is made once, under the group of new articles.
@@ -379,6 +403,7 @@ SiteImport::Outcome SiteImport::apply() {
         done.lines = writer.lines;
         done.linesWithoutDocument = writer.linesWithoutDocument;
         done.articlesCreated = writer.articlesCreated;
+        done.message += writer.linkedNote();
     } catch (const fb::DbError& e) {
         const QString message =
             line < 0 ? "Грешка при запис в базата данни: " + e.message() + kUnchanged

@@ -99,3 +99,15 @@ TEST_F(ExchangeToolTest, ImportAsksUnlessToldYesAndRefusesABadFileWhole) {
     EXPECT_EQ(one(*target, "SELECT COUNT(*) FROM DOC WHERE DOCVOID = 0").toInt(), 1);
     EXPECT_EQ(one(*target, "SELECT COUNT(*) FROM DOC").toInt(), 3);
 }
+
+// A database another process holds: the engine's own reason follows the message.
+TEST_F(ExchangeToolTest, ADatabaseHeldElsewhereIsRefusedWithTheEnginesReason) {
+    const ToolRun held = runTool(
+        {"export", sourceDb.path(), "1", "2014-03-01", "2014-03-31", dir.filePath("held.txt")});
+    EXPECT_EQ(held.exitCode, 1);
+    const QStringList lines = held.err.trimmed().split('\n');
+    ASSERT_GE(lines.size(), 2) << held.err.toStdString();
+    EXPECT_EQ(lines[0], "Не мога да отворя базата данни " + sourceDb.path());
+    EXPECT_FALSE(lines[1].trimmed().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("held.txt")));
+}

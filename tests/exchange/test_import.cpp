@@ -365,3 +365,45 @@ TEST_F(ExchangeTest, ADatabaseErrorHalfWayUndoesTheWholeImport) {
     target->commitRetaining();
     EXPECT_EQ(snapshot(*targetDb.connect()), before);  // what another seat sees
 }
+
+// A document imported back into its own database keeps the certificate link of
+// the file; the certificate still names the original, now deleted: both are
+// left as they are, and the message names the document to check.
+TEST_F(ExchangeTest, LinkedDocumentsAreNamedAndTheirLinksLeftAlone) {
+    const QDate march5(2014, 3, 5);
+    const qint64 doc = addDoc(*source, kSourceSite, 0, 7, march5);
+    const qint64 mps = insertRow(*source, "MPS",
+                                 {{"SKLID", kSourceSite},
+                                  {"DOCTYPE", 2},
+                                  {"DOCNUM", 1},
+                                  {"DOCDATE", march5},
+                                  {"DOCID", doc}});
+    ASSERT_TRUE(source->ExecQuery(
+        QStringLiteral("UPDATE DOC SET MPSID = %1 WHERE ID = %2").arg(mps).arg(doc), true));
+    addDoc(*source, kSourceSite, 0, 8, march5);
+    const QByteArray file = exportSite(QDate(2014, 3, 1), QDate(2014, 3, 31));
+    prompts.confirmAnswers = {true};
+    SiteImport importer(*source, prompts);
+    ASSERT_FALSE(importer.load(writeFile(file)));
+    const SiteImport::Outcome outcome = importer.merge();
+    ASSERT_EQ(outcome.status, SiteImport::Status::Done) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.message,
+              "Обработката приключи\nДокументи с връзка към удостоверение за ИУМПС или документ за "
+              "ИУЕЕО от файла (връзките не са променени; проверете ги): № 7 от 05.03.2014");
+    EXPECT_EQ(one(*source, "SELECT DOCID FROM MPS WHERE ID = ?", {mps}).toLongLong(), doc);
+    EXPECT_EQ(one(*source, "SELECT DOCVOID FROM DOC WHERE ID = ?", {doc}).toInt(), 1);
+    EXPECT_EQ(
+        one(*source, "SELECT COUNT(*) FROM DOC WHERE DOCVOID = 0 AND MPSID = ?", {mps}).toInt(), 1);
+}
+
+// Of two articles with one name the first is the one a line takes.
+TEST_F(ExchangeTest, ALineTakesTheFirstOfTwoArticlesWithItsName) {
+    const QDate march5(2014, 3, 5);
+    addLine(*source, addDoc(*source, kSourceSite, 0, 1, march5), addArticle(*source, "Желязо"), 2,
+            0.4);
+    const qint64 first = addArticle(*target, "Желязо");
+    addArticle(*target, "Желязо");
+    ASSERT_EQ(importFile(exportSite(QDate(2014, 3, 1), QDate(2014, 3, 31))).status,
+              SiteImport::Status::Done);
+    EXPECT_EQ(one(*target, "SELECT PLID FROM ITEM").toLongLong(), first);
+}
