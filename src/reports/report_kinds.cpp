@@ -96,6 +96,8 @@ const std::map<int, KindBinding>& kindBindings() {
         {11, bindDetail},
         {12, bindDetail},
         {13, bindDetail},
+        {14, bindDetail},
+        {15, bindDetail},
         {55, bindDetail},
         {21, bindMasterAndDetail},
         {41, bindMasterAndDetail},

@@ -74,6 +74,7 @@ TmainForm::TmainForm(Tdm& dm, MainData& data, QWidget* parent)
     buildExchangeCommands();
     buildListWindows();
     buildReportCommands();
+    buildComplianceReports();
     LoadSettings();
 }
 

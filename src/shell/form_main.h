@@ -81,6 +81,7 @@ private:
     void buildExchangeCommands();      // export and import (main_exchange.cpp)
     void buildListWindows();           // the list windows of "Справки" (main_lists.cpp)
     void buildReportCommands();        // the report dialogs of "Справки" (main_reports.cpp)
+    void buildComplianceReports();     // the waste and cash records (main_compliance.cpp)
     void boxSklPropertiesChange();
     void showSite();  // the caption and the site of the reports follow the site box
     void reloadActive(qint64 keep);

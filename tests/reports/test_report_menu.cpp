@@ -10,6 +10,7 @@
 #include "reports/params_KK.h"
 #include "reports/params_protocols.h"
 #include "reports/params_stock.h"
+#include "reports/params_waste.h"
 #include "widgets/db_editors.h"
 
 namespace {
@@ -46,7 +47,9 @@ TEST_F(ReportMenuTest, EntriesAsTheYardKnowsThem) {
     for (QAction* top : w.menuBar()->actions())
         if (top->text() == "Справки")
             for (QAction* g : top->menu()->actions()) titles << g->text();
-    EXPECT_EQ(titles, QStringList({"ТОЧЦМ", "ИУМПС", "ИУЕЕО", "КАСА/БАНКА"}));
+    EXPECT_EQ(titles, QStringList({"ТОЧЦМ", "ИУМПС", "ИУЕЕО", "КАСА/БАНКА", "ОТЧЕТНОСТ"}));
+    EXPECT_EQ(describe(group(w.menuBar(), "ОТЧЕТНОСТ")),
+              QStringList({"Отчетна книга за отпадъци|e", "Годишен отчет за отпадъците|e"}));
     EXPECT_EQ(describe(group(w.menuBar(), "ТОЧЦМ")),
               QStringList({"Наличности /количества/|e", "Оборотна ведомост|d", "-",
                            "Движение по артикули|e", "Опис на документи по номер|e",
@@ -95,6 +98,10 @@ TEST_F(ReportMenuTest, EachEntryOpensItsDialogOnTheWindowsPeriod) {
         {"repoProtPokMPS1a",
          [](QDialog& d) { return d.metaObject() == &TparamsProtPokMPS1a::staticMetaObject; }},
         {"repoKK", [](QDialog& d) { return qobject_cast<TparamsKK*>(&d) != nullptr; }},
+        {"repoWasteBook",
+         [](QDialog& d) { return qobject_cast<TparamsWasteBook*>(&d) != nullptr; }},
+        {"repoWasteSummary",
+         [](QDialog& d) { return qobject_cast<TparamsWasteSummary*>(&d) != nullptr; }},
     };
     for (const auto& [name, isIt] : entries) {
         auto* a = w.findChild<QAction*>(name);

@@ -1,0 +1,291 @@
+#include "reports/waste_book.h"
+
+#include <QStringList>
+#include <functional>
+
+#include "core/data_module.h"
+#include "core/dataset.h"
+#include "core/display_format.h"
+#include "core/firebird/statement.h"
+#include "reports/list_export.h"
+#include "reports/xlsx_writer.h"
+
+namespace waste {
+
+namespace {
+
+// The lines the stock reports count, of the period and site.
+const QString kCountedLines = QStringLiteral(
+    "FROM DOC D JOIN ITEM I ON I.DOCID = D.ID JOIN PL P ON P.ID = I.PLID "
+    "WHERE D.DOCVOID = 0 AND I.VOID = 0 AND (D.ANUL IS NULL OR D.ANUL = 0) "
+    "AND D.DOCTYPE IN (0, 1) AND D.DOCDATE BETWEEN :PDATE1 AND :PDATE2 "
+    "AND (:PSKLID = 0 OR D.SKLID = :PSKLID) ");
+
+// The name of a waste code in the list of waste, else the article's.
+QString codeName(const QString& code, const QString& fallback) {
+    return QStringLiteral(
+               "COALESCE((SELECT FIRST 1 N.TEXT FROM NAR N WHERE N.CODE = %1 "
+               "AND COALESCE(N.VOID, 0) = 0 ORDER BY N.ID), %2)")
+        .arg(code, fallback);
+}
+
+// The stock figures per code of NAL_QTY in tonnes; `keys` are further
+// grouping columns of `source` ("K.ID, K.NAM"), `where` a further condition.
+QString stockInTonnes(const QString& keys, const QString& source, const QString& where) {
+    const QString t = tonnesPerUnit("N.NOMMR");
+    const QString k = keys.isEmpty() ? QString() : keys + ", ";
+    return QStringLiteral(
+               "SELECT %4COALESCE(N.CODE1, '') AS CODE1, MAX(N.TEXT1) AS TEXT1, "
+               "SUM(N.NSQTY * %1) AS START_T, SUM(N.DTQTY * %1) AS IN_T, "
+               "SUM(N.KTQTY * %1) AS OUT_T, SUM(N.KSQTY * %1) AS END_T "
+               "FROM %2 WHERE %3%1 IS NOT NULL GROUP BY %4COALESCE(N.CODE1, '')")
+        .arg(t, source, where, k);
+}
+
+const char* const kMonths[] = {"януари",    "февруари", "март",    "април",
+                               "май",       "юни",      "юли",     "август",
+                               "септември", "октомври", "ноември", "декември"};
+
+}  // namespace
+
+Period bookPeriod(int year, int month) {
+    if (month < 1 || month > 12) return {QDate(year, 1, 1), QDate(year, 12, 31)};
+    const QDate first(year, month, 1);
+    return {first, first.addMonths(1).addDays(-1)};
+}
+
+QString periodText(int year, int month) {
+    if (month < 1 || month > 12) return QStringLiteral("%1 г.").arg(year);
+    return QStringLiteral("м. %1 %2 г.").arg(QString::fromUtf8(kMonths[month - 1])).arg(year);
+}
+
+QString movementText(int section) {
+    switch (section) {
+        case 1:
+            return QStringLiteral("Приети от физически лица");
+        case 2:
+            return QStringLiteral("Приети от юридическо лице");
+        case 3:
+            return QStringLiteral("Предадени на");
+        default:
+            return QStringLiteral("Без движение през периода");
+    }
+}
+
+QString tonnesPerUnit(const QString& unit) {
+    return QStringLiteral(
+               "(CASE UPPER(TRIM(%1)) WHEN 'КГ' THEN 0.001 WHEN 'КГ.' THEN 0.001 "
+               "WHEN 'KG' THEN 0.001 WHEN 'Т' THEN 1 WHEN 'Т.' THEN 1 WHEN 'ТОН' THEN 1 "
+               "WHEN 'ТОНА' THEN 1 WHEN 'T' THEN 1 END)")
+        .arg(unit);
+}
+
+QString bookSql() {
+    const QString t = tonnesPerUnit("P.MR");
+    // A code with stock but no lines in the period keeps one row (section 0).
+    return QStringLiteral(
+               "WITH S AS (%1), "
+               "M AS (SELECT L.CODE1, L.SECTION, L.PARTY, L.EIK, COUNT(DISTINCT L.DOCID) AS DOCS, "
+               "SUM(L.QTY_IN) AS QTY_IN, SUM(L.QTY_OUT) AS QTY_OUT FROM ("
+               "SELECT COALESCE(P.CODE1, '') AS CODE1, D.ID AS DOCID, "
+               "IIF(D.DOCTYPE = 1, 3, IIF(D.CISFIRMA = 1, 2, 1)) AS SECTION, "
+               "CASE WHEN D.CISFIRMA = 1 THEN COALESCE(D.CFIRMA, '') "
+               "WHEN D.DOCTYPE = 1 THEN COALESCE(D.CNAME, '') ELSE '' END AS PARTY, "
+               "IIF(D.CISFIRMA = 1, COALESCE(D.CINZDDS, ''), '') AS EIK, "
+               "IIF(D.DOCTYPE = 0, I.QTY, 0) * %2 AS QTY_IN, "
+               "IIF(D.DOCTYPE = 1, I.QTY, 0) * %2 AS QTY_OUT "
+               "%3 AND %2 IS NOT NULL) L GROUP BY L.CODE1, L.SECTION, L.PARTY, L.EIK) "
+               "SELECT S.CODE1, %4 AS CODENAME, COALESCE(M.SECTION, 0) AS SECTION, "
+               "COALESCE(M.PARTY, '') AS PARTY, COALESCE(M.EIK, '') AS EIK, "
+               "COALESCE(M.DOCS, 0) AS DOCS, COALESCE(M.QTY_IN, 0) AS QTY_IN, "
+               "COALESCE(M.QTY_OUT, 0) AS QTY_OUT, S.START_T, S.END_T "
+               "FROM S LEFT JOIN M ON M.CODE1 = S.CODE1 "
+               "WHERE M.CODE1 IS NOT NULL OR S.START_T <> 0 OR S.END_T <> 0 "
+               "ORDER BY 1, 3, 4, 5")
+        .arg(stockInTonnes({}, "NAL_QTY(:PDATE1, :PDATE2, :PSKLID) N", {}), t, kCountedLines,
+             codeName("S.CODE1", "S.TEXT1"));
+}
+
+QString summarySql() {
+    const QString t = tonnesPerUnit("P.MR");
+    // NAL_QTY once per site: its site argument comes from the site's row.
+    const QString stock =
+        stockInTonnes("K.ID, K.NAM", "SKL K LEFT JOIN NAL_QTY(:PDATE1, :PDATE2, K.ID) N ON 1 = 1",
+                      "(:PSKLID = 0 OR K.ID = :PSKLID) AND ");
+    return QStringLiteral(
+               "WITH S AS (%1), "
+               "M AS (SELECT D.SKLID, COALESCE(P.CODE1, '') AS CODE1, "
+               "SUM(IIF(D.CISFIRMA = 1, 0, I.QTY) * %2) AS PERSONS_T, "
+               "SUM(IIF(D.CISFIRMA = 1, I.QTY, 0) * %2) AS FIRMS_T "
+               "%3 AND D.DOCTYPE = 0 AND %2 IS NOT NULL GROUP BY D.SKLID, COALESCE(P.CODE1, '')) "
+               "SELECT S.ID AS SKLID, S.NAM AS SKLNAM, S.CODE1, %4 AS CODENAME, S.START_T, "
+               "COALESCE(M.PERSONS_T, 0) AS PERSONS_T, COALESCE(M.FIRMS_T, 0) AS FIRMS_T, "
+               "S.IN_T, S.OUT_T, S.END_T FROM S "
+               "LEFT JOIN M ON M.SKLID = S.ID AND M.CODE1 = S.CODE1 "
+               "WHERE S.START_T <> 0 OR S.IN_T <> 0 OR S.OUT_T <> 0 OR S.END_T <> 0 "
+               "ORDER BY S.ID, S.CODE1")
+        .arg(stock, t, kCountedLines, codeName("S.CODE1", "S.TEXT1"));
+}
+
+QString otherUnitsNote(Tdm& dm, const Period& period, qint64 site) {
+    fb::Statement q(dm.tr(),
+                    QStringLiteral("SELECT P.TEXT, P.MR, SUM(IIF(D.DOCTYPE = 0, I.QTY, 0)), "
+                                   "SUM(IIF(D.DOCTYPE = 1, I.QTY, 0)) %1 AND %2 IS NULL "
+                                   "GROUP BY P.TEXT, P.MR ORDER BY P.TEXT, P.MR")
+                        .arg(kCountedLines, tonnesPerUnit("P.MR")));
+    q.bind("PDATE1", period.first);
+    q.bind("PDATE2", period.second);
+    q.bind("PSKLID", site);
+    q.open();
+    QStringList parts;
+    while (q.fetch())
+        parts << QStringLiteral("%1 (%2): приети %3, предадени %4")
+                     .arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                          formatNumber(q.value(2).toDouble(), "0.###"),
+                          formatNumber(q.value(3).toDouble(), "0.###"));
+    return parts.join("; ");
+}
+
+namespace {
+
+constexpr int kHeaderRows = 7;  // the title, the company block and a blank row
+
+// The title over the table's columns and the company block under it.
+void writeHeading(XlsxWriter& out, int lastColumn, const RegisterHeader& header,
+                  const QString& title) {
+    CellStyle bold;
+    bold.bold = true;
+    bold.center = true;
+    out.merge(0, 0, 0, lastColumn, title, bold);
+    const std::pair<const char*, QString> block[] = {
+        {"Юридическо лице / едноличен търговец:", header.company},
+        {"ЕИК:", header.eik},
+        {"Документ по чл. 35 ЗУО:", header.permit.trimmed()},
+        {"Адрес на площадката:", header.siteAddress},
+    };
+    int row = 2;
+    for (const auto& [label, value] : block) {
+        out.merge(row, 0, row, 1, QString::fromUtf8(label));
+        out.merge(row, 2, row, lastColumn, value);
+        ++row;
+    }
+}
+
+void writeCaptions(XlsxWriter& out, const QStringList& captions) {
+    CellStyle style;
+    style.bold = true;
+    style.border = true;
+    style.wrap = true;
+    style.center = true;
+    for (int c = 0; c < captions.size(); ++c) out.write(kHeaderRows, c, captions[c], style);
+    out.setRowHeight(kHeaderRows, 45);
+}
+
+CellStyle tonnes(bool bold = false) {
+    CellStyle s;
+    s.border = true;
+    s.bold = bold;
+    s.numFormat = "0.000";
+    return s;
+}
+
+CellStyle textCell(bool bold = false) {
+    CellStyle s;
+    s.border = true;
+    s.bold = bold;
+    return s;
+}
+
+// A sheet of the given captions: the rows come from `body`, which writes
+// from the row it is given and tells the row after its last.
+void writeSheet(const QString& path, const QStringList& captions, const RegisterHeader& header,
+                const QString& title, const QString& note,
+                const std::function<int(XlsxWriter&, int)>& body) {
+    XlsxWriter out(path);
+    writeCaptions(out, captions);
+    const int end = body(out, kHeaderRows + 1);
+    const int last = int(captions.size()) - 1;
+    out.fitColumns(0, last);
+    writeHeading(out, last, header, title);
+    if (!note.isEmpty()) out.write(end + 1, 0, note);
+    out.close();
+}
+
+}  // namespace
+
+void writeBookWorkbook(const QString& path, const DataSet& rows, const RegisterHeader& header,
+                       const QString& title, const QString& note) {
+    const QStringList captions = {"Код на отпадъка",
+                                  "Наименование на отпадъка",
+                                  "Движение",
+                                  "Доставчик / получател",
+                                  "ЕИК",
+                                  "Приети, т",
+                                  "Предадени, т",
+                                  "Наличност, т"};
+    writeSheet(path, captions, header, title, note, [&rows](XlsxWriter& out, int r) {
+        for (int i = 0; i < rows.rowCount();) {
+            const QString code = rows.valueAt(i, "CODE1").toString();
+            const QString name = rows.valueAt(i, "CODENAME").toString();
+            out.write(r, 0, code, textCell(true));
+            out.write(r, 1, name, textCell(true));
+            out.write(r, 2, QStringLiteral("Наличност в началото"), textCell());
+            for (int c = 3; c < 7; ++c) out.write(r, c, QVariant(), textCell());
+            out.write(r, 7, rows.valueAt(i, "START_T").toDouble(), tonnes());
+            const double end = rows.valueAt(i, "END_T").toDouble();
+            double in = 0, outQty = 0;
+            ++r;
+            for (; i < rows.rowCount() && rows.valueAt(i, "CODE1").toString() == code; ++i, ++r) {
+                const double qIn = rows.valueAt(i, "QTY_IN").toDouble();
+                const double qOut = rows.valueAt(i, "QTY_OUT").toDouble();
+                in += qIn;
+                outQty += qOut;
+                out.write(r, 0, code, textCell());
+                out.write(r, 1, name, textCell());
+                out.write(r, 2, movementText(rows.valueAt(i, "SECTION").toInt()), textCell());
+                out.write(r, 3, rows.valueAt(i, "PARTY"), textCell());
+                out.write(r, 4, rows.valueAt(i, "EIK"), textCell());
+                out.write(r, 5, qIn, tonnes());
+                out.write(r, 6, qOut, tonnes());
+                out.write(r, 7, QVariant(), textCell());
+            }
+            out.write(r, 0, code, textCell(true));
+            out.write(r, 1, name, textCell(true));
+            out.write(r, 2, QStringLiteral("Общо за кода; наличност в края"), textCell(true));
+            out.write(r, 3, QVariant(), textCell());
+            out.write(r, 4, QVariant(), textCell());
+            out.write(r, 5, in, tonnes(true));
+            out.write(r, 6, outQty, tonnes(true));
+            out.write(r, 7, end, tonnes(true));
+            ++r;
+        }
+        return r;
+    });
+}
+
+void writeSummaryWorkbook(const QString& path, const DataSet& rows, const RegisterHeader& header,
+                          const QString& title, const QString& note) {
+    const QStringList captions = {"Склад",
+                                  "Код на отпадъка",
+                                  "Наименование на отпадъка",
+                                  "Наличност в началото на периода, т",
+                                  "Приети от физически лица, т",
+                                  "Приети от юридически лица, т",
+                                  "Общо приети, т",
+                                  "Предадени, т",
+                                  "Наличност в края на периода, т"};
+    writeSheet(path, captions, header, title, note, [&rows](XlsxWriter& out, int r) {
+        const char* const figures[] = {"START_T", "PERSONS_T", "FIRMS_T", "IN_T", "OUT_T", "END_T"};
+        for (int i = 0; i < rows.rowCount(); ++i, ++r) {
+            out.write(r, 0, rows.valueAt(i, "SKLNAM"), textCell());
+            out.write(r, 1, rows.valueAt(i, "CODE1"), textCell());
+            out.write(r, 2, rows.valueAt(i, "CODENAME"), textCell());
+            int c = 3;
+            for (const char* f : figures)
+                out.write(r, c++, rows.valueAt(i, f).toDouble(), tonnes());
+        }
+        return r;
+    });
+}
+
+}  // namespace waste
