@@ -49,6 +49,9 @@ public:
     // statements are built from the columns the select returns.
     void setUpdateTable(const QString& table, const QStringList& readOnly = {});
     void addCalcField(const QString& name, CalcFunction fn);
+    // The table the rows are written to; its column types bound the editors.
+    void setTable(const QString& table) { table_ = table; }
+    QString table() const { return table_.isEmpty() ? updateTable_ : table_; }
     // Runs just before an insert or update is sent (defaults of empty fields).
     void setBeforePost(std::function<void(DataSet&)> fn) { beforePost_ = std::move(fn); }
 
@@ -117,7 +120,7 @@ private:
     Tdm& dm_;
     QString selectSql_, refreshSql_, insertSql_, modifySql_, deleteSql_;
     QString generator_;
-    QString updateTable_;
+    QString updateTable_, table_;
     QStringList readOnly_;
     KeyFrom keyFrom_ = KeyFrom::Post;
     QStringList calcNames_;

@@ -78,6 +78,7 @@ void defineDocDataSet(DataSet& ds) {
                     QLatin1String(kUnchanged));
     ds.setDeleteSql("UPDATE DOC SET DOCVOID=1 WHERE " + QLatin1String(kUnchanged));
     ds.setGenerator("GEN_DOC_ID");
+    ds.setTable("DOC");
     ds.setBeforePost([](DataSet& d) {
         auto fill = [&](const char* field, const QVariant& value) {
             if (d.value(field).toString().isEmpty()) d.setValue(field, value);
@@ -110,6 +111,7 @@ void defineItemDataSet(DataSet& ds, int docId) {
         QLatin1String(kUnchanged));
     ds.setDeleteSql("UPDATE ITEM SET VOID=1 WHERE " + QLatin1String(kUnchanged));
     ds.setGenerator("GEN_ITEM_ID");
+    ds.setTable("ITEM");
 }
 
 void defineItemSumDataSet(DataSet& ds, const QList<qint64>& docIds) {

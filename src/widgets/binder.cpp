@@ -12,6 +12,7 @@
 
 #include "core/dataset.h"
 #include "core/display_format.h"
+#include "core/firebird/db_error.h"
 #include "core/prompter.h"
 #include "widgets/db_editors.h"
 
@@ -31,6 +32,15 @@ QDate dateOf(const QVariant& v) {
 bool identical(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
     return a.typeId() == b.typeId() && a == b;
+}
+
+// A pasted tab would travel to the exchange file as eight blanks and outgrow
+// the column there: it becomes one blank here.
+void blankTabs(QLineEdit* box) {
+    if (!box->text().contains('\t')) return;
+    const int at = box->cursorPosition();
+    box->setText(box->text().replace('\t', ' '));
+    box->setCursorPosition(at);
 }
 
 bool checkedOf(const QVariant& v, CheckStore store) {
@@ -64,7 +74,10 @@ DataBinder::Binding& DataBinder::add(Kind kind, QWidget* widget, const QString& 
 void DataBinder::bindText(QLineEdit* box, const QString& field, int maxLength) {
     if (maxLength > 0) box->setMaxLength(maxLength);
     Binding& b = add(Kind::Text, box, field);
-    connect(box, &QLineEdit::textEdited, this, [this, box] { operatorChanged(box); });
+    connect(box, &QLineEdit::textEdited, this, [this, box] {
+        blankTabs(box);
+        operatorChanged(box);
+    });
     load(b);
 }
 
@@ -75,9 +88,27 @@ void DataBinder::bindDate(DateBox* box, const QString& field) {
 }
 
 void DataBinder::bindNumber(NumberBox* box, const QString& field) {
+    limit(box, field);
     Binding& b = add(Kind::Number, box, field);
     connect(box, &NumberBox::edited, this, [this, box] { operatorChanged(box); });
     load(b);
+}
+
+void DataBinder::limit(NumberBox* box, const QString& field) {
+    const QString table = ds_.table();
+    if (table.isEmpty() || box->kind() == NumberBox::Kind::Text) return;
+    if (!columns_) {
+        try {
+            columns_ = loadColumnTypes(ds_.dm(), {table.toUpper()});
+        } catch (const fb::DbError&) {
+            columns_ = ColumnTypes();  // the database checks the value on saving
+        }
+    }
+    const ColumnType type = columns_->value(table.toUpper() + '.' + field.toUpper());
+    if (type.kind == ColumnType::Integer)
+        box->setLimits(double(type.min), double(type.max));
+    else if (type.kind == ColumnType::Float && type.limit > 0)
+        box->setLimits(-type.limit, type.limit);
 }
 
 void DataBinder::bindButtonEdit(ButtonEdit* box, const QString& field) {
@@ -98,8 +129,10 @@ void DataBinder::bindCombo(QComboBox* box, const QString& field) {
     Binding& b = add(Kind::Combo, box, field);
     if (box->isEditable()) {
         box->setInsertPolicy(QComboBox::NoInsert);  // typed texts go to the row, not the list
-        connect(box->lineEdit(), &QLineEdit::textEdited, this,
-                [this, box] { operatorChanged(box); });
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] {
+            blankTabs(box->lineEdit());
+            operatorChanged(box);
+        });
     }
     connect(box, &QComboBox::activated, this, [this, box] { operatorChanged(box); });
     load(b);

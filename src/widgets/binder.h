@@ -7,7 +7,10 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "core/value_ranges.h"
 
 class DataSet;
 class DateBox;
@@ -39,6 +42,7 @@ public:
 
     void bindText(QLineEdit* box, const QString& field, int maxLength = 0);
     void bindDate(DateBox* box, const QString& field);
+    // The box takes only what the column of the data set's table holds.
     void bindNumber(NumberBox* box, const QString& field);
     void bindButtonEdit(ButtonEdit* box, const QString& field);
     void bindCheck(QCheckBox* box, const QString& field, CheckStore store = CheckStore::Int);
@@ -100,6 +104,7 @@ private:
     void write(Binding& b);
     void refuse(Binding& b, Qt::FocusReason reason);
     void stopSwallowing();
+    void limit(NumberBox* box, const QString& field);
 
     DataSet& ds_;
     std::vector<std::unique_ptr<Binding>> bindings_;
@@ -110,5 +115,6 @@ private:
     QHash<const QWidget*, Check> checks_;
     const QWidget* writer_ = nullptr;  // the control whose value is being written
     bool refusing_ = false;
-    bool swallowing_ = false;  // eating the click that tried to leave a refused box
+    bool swallowing_ = false;             // eating the click that tried to leave a refused box
+    std::optional<ColumnTypes> columns_;  // of the data set's table, read once
 };

@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -211,16 +212,80 @@ void NumberBox::setDeleteEmpties(bool on) {
     deleteEmpties_ = on;
 }
 
+void NumberBox::setLimits(double min, double max) {
+    limited_ = true;
+    min_ = min;
+    max_ = max;
+    updateValidator();
+}
+
+QString NumberBox::rangeMessage() const {
+    return QStringLiteral("Полето приема числа от %1 до %2.")
+        .arg(formatted(min_, {}), formatted(max_, {}));
+}
+
+void NumberBox::showRefusal() {
+    if (!hasFocus()) return;  // a value shown from code is no keystroke
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), rangeMessage(), this);
+}
+
+namespace {
+
+// The pattern's digits, and beyond them the box's limits: a keystroke that
+// would leave them is refused and the box says why.
+class LimitedNumber : public QRegularExpressionValidator {
+public:
+    LimitedNumber(const QString& pattern, double min, double max, std::function<void()> refused,
+                  QObject* parent)
+        : QRegularExpressionValidator(QRegularExpression(pattern), parent),
+          min_(min),
+          max_(max),
+          refused_(std::move(refused)) {}
+    State validate(QString& input, int& pos) const override {
+        State state = QRegularExpressionValidator::validate(input, pos);
+        if (state != Invalid) {
+            QString s = input.trimmed().replace(',', '.');
+            if (s.endsWith('.')) s.chop(1);
+            bool ok = false;
+            const double v = s.toDouble(&ok);
+            if (ok && (v < min_ || v > max_)) state = Invalid;
+        }
+        if (state == Invalid) refused_();
+        return state;
+    }
+
+private:
+    double min_, max_;
+    std::function<void()> refused_;
+};
+
+int integerDigits(double v) {
+    return int(QString::number(std::floor(std::abs(v)), 'f', 0).size());
+}
+
+}  // namespace
+
 void NumberBox::updateValidator() {
     if (kind_ == Kind::Text) {
         setValidator(nullptr);
         return;
     }
+    const bool whole = kind_ == Kind::Integer || decimals_ == 0;
+    int digits = whole ? 18 : 15;
+    QString sign = QStringLiteral("-?");
+    if (limited_) {
+        digits = std::min(digits, integerDigits(std::max(std::abs(min_), std::abs(max_))));
+        if (min_ >= 0) sign.clear();
+    }
     // Either separator may be typed; digits after it are limited to the decimals.
-    const QString pattern = kind_ == Kind::Integer || decimals_ == 0
-                                ? QStringLiteral("-?\\d{0,18}")
-                                : QStringLiteral("-?\\d{0,15}([.,]\\d{0,%1})?").arg(decimals_);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    const QString pattern =
+        whole ? QStringLiteral("%1\\d{0,%2}").arg(sign).arg(digits)
+              : QStringLiteral("%1\\d{0,%2}([.,]\\d{0,%3})?").arg(sign).arg(digits).arg(decimals_);
+    if (limited_)
+        setValidator(new LimitedNumber(
+            pattern, min_, max_, [this] { showRefusal(); }, this));
+    else
+        setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 
 QVariant NumberBox::parse(const QString& text, bool* ok) const {

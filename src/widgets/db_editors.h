@@ -74,6 +74,10 @@ public:
     void setEmptyAsZero(bool on);
     bool deleteEmpties() const { return deleteEmpties_; }
     void setDeleteEmpties(bool on);  // the Delete key empties the whole box
+    // Only values from min to max may be typed; a refused keystroke or paste
+    // shows rangeMessage() at the box.
+    void setLimits(double min, double max);
+    QString rangeMessage() const;
 
     QVariant value() const { return value_; }  // NULL when empty
     void setValue(const QVariant& value);      // from code: no edited()
@@ -94,6 +98,7 @@ private:
     void setFromOperator(const QVariant& value);
     void showValue();
     void updateValidator();
+    void showRefusal();
     QVariant parse(const QString& text, bool* ok) const;
 
     Kind kind_ = Kind::Decimal;
@@ -101,6 +106,8 @@ private:
     QString displayFormat_, editFormat_;
     bool emptyAsZero_ = false;
     bool deleteEmpties_ = false;
+    bool limited_ = false;
+    double min_ = 0, max_ = 0;
     QVariant value_;
 };
 

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "core/busy_flag.h"
 #include "core/settings_table.h"
@@ -128,6 +129,31 @@ TEST_F(MpsFormTest, PersonalNumberMustBeValidOrAPlaceholder) {
         EXPECT_EQ(prompts.messages.contains("Невалиден ЕГН"), !accepted) << egn.toStdString();
         mps.cancel();
     }
+}
+
+// Year of manufacture and real weight are SMALLINT columns: the boxes stop
+// there instead of letting the server refuse the save in English.
+TEST_F(MpsFormTest, SmallNumberColumnsTakeOnlyWhatTheyHold) {
+    certificate();
+    run(
+        1,
+        [&](DrivenMPS& f) {
+            const std::pair<NumberBox*, const char*> boxes[] = {{f.cxGodPr, "GODPR"},
+                                                                {f.boxRealWeight, "TEGLOREAL"}};
+            for (const auto& [box, field] : boxes) {
+                f.tabs->setCurrentWidget(box->parentWidget());
+                box->setFocus(Qt::TabFocusReason);
+                box->selectAll();
+                QTest::keyClicks(box, "99999");
+                EXPECT_EQ(box->text(), "9999") << field;
+                EXPECT_EQ(mps.value(field).toInt(), 9999) << field;
+                EXPECT_TRUE(QToolTip::isVisible()) << field;
+                EXPECT_EQ(QToolTip::text(), "Полето приема числа от -32768 до 32767.");
+                QToolTip::hideText();
+            }
+        },
+        QDialog::Rejected);
+    mps.cancel();
 }
 
 TEST_F(MpsFormTest, TickingDismantledMakesTheProtocolAndNoPutsTheBoxBack) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "core/dataset.h"
@@ -242,6 +245,63 @@ TEST_F(BinderTest, NumberBoxesWriteNumbersAndDeleteEmptiesToNull) {
     QTest::keyClick(ninv, Qt::Key_Delete);
     docs.post();
     EXPECT_TRUE(stored("NINV").isNull());
+}
+
+// What the column holds bounds the box: a keystroke past it is refused and
+// the box says why; a column without a bound of its own keeps its type's.
+TEST_F(BinderTest, NumberBoxesTakeOnlyWhatTheirColumnHolds) {
+    struct Case {
+        const char* field;
+        NumberBox::Kind kind;
+        const char* typed;
+        const char* text;
+        const char* message;  // empty: nothing refused
+    };
+    const Case cases[] = {
+        {"DOCNUM", NumberBox::Kind::Integer, "1234567890", "123456789",
+         "Полето приема числа от 0 до 999999999."},
+        {"DOCNUM", NumberBox::Kind::Integer, "-5", "5", "Полето приема числа от 0 до 999999999."},
+        {"CISFIRMA", NumberBox::Kind::Integer, "40000", "4000",
+         "Полето приема числа от -32768 до 32767."},
+        {"CISFIRMA", NumberBox::Kind::Integer, "-32768", "-32768", ""},
+        {"NINV", NumberBox::Kind::Integer, "9000000000001", "9000000000001", ""},
+    };
+    showWindow();
+    for (const Case& c : cases) {
+        auto* box = make<NumberBox>();
+        box->setKind(c.kind);
+        binder.bindNumber(box, c.field);
+        box->show();
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QToolTip::hideText();
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.text) << c.field << ' ' << c.typed;
+        EXPECT_EQ(docs.value(c.field).toString(), c.text) << c.field;
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString(c.message))
+            << c.field << ' ' << c.typed;
+    }
+    docs.cancel();
+}
+
+TEST_F(BinderTest, APastedTabBecomesABlank) {
+    auto* text = make<QLineEdit>();
+    auto* combo = make<QComboBox>();
+    combo->setEditable(true);
+    binder.bindText(text, "DOCTEXT", 256);
+    binder.bindCombo(combo, "PAYWAY");
+    showWindow();
+    for (QLineEdit* box : {text, combo->lineEdit()}) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QGuiApplication::clipboard()->setText("2\tброя");
+        box->paste();
+        EXPECT_EQ(box->text(), "2 броя");
+        EXPECT_EQ(box->cursorPosition(), 6);
+    }
+    EXPECT_EQ(docs.value("DOCTEXT").toString(), "2 броя");
+    EXPECT_EQ(docs.value("PAYWAY").toString(), "2 броя");
+    docs.cancel();
 }
 
 TEST_F(BinderTest, RefusedTextKeepsTheFocusAndTheRow) {
