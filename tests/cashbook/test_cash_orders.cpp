@@ -245,3 +245,27 @@ TEST_F(CashOrderTest, TheCompanyBoxesFollowTheCheckBox) {
     command("mnuKKEdit")->trigger();
     EXPECT_EQ(count("CFIRMA IS NULL AND CISFIRMA=0"), 1);
 }
+
+// Today is a euro day: a leva chosen at the currency box is said to be counted in
+// euro; the euro says nothing.
+TEST_F(CashOrderTest, ALevaOrderOnAEuroDaySaysHowItIsCounted) {
+    ASSERT_TRUE(currency::account(*dm).on(today).isEuro());
+    window();
+    onNextModal<TformKK>([](TformKK& f) {
+        EXPECT_FALSE(f.currencyNote->isVisibleTo(&f));
+        const int leva = f.cxPayCur->findText("лв");
+        f.cxPayCur->setCurrentIndex(leva);
+        emit f.cxPayCur->activated(leva);
+        EXPECT_TRUE(f.currencyNote->isVisibleTo(&f));
+        EXPECT_TRUE(
+            f.currencyNote->text().startsWith("Ордерът е в лева: в касовата книга се "
+                                              "отчита в евро"));
+        f.resize(620, 420);
+        f.show();
+        QApplication::processEvents();
+        f.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-kk-form-leva.png"));
+        saveWith(f, "21");
+    });
+    command("mnuKKAddPko")->trigger();
+    EXPECT_EQ(count("PAYCUR='лв' AND PAYSUM=21"), 1);
+}

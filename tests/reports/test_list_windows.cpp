@@ -413,6 +413,8 @@ TEST_F(ListWindowTest, SumsInThePeriodsCurrencyWithoutTheAnnulled) {
     EXPECT_TRUE(reg.sumNote().startsWith("Сумата е в EUR, без анулираните документи."))
         << reg.sumNote().toStdString();
     EXPECT_TRUE(reg.sumNote().contains("1,95583"));
+    reg.resize(1366, 600);
+    screenshot(reg, "list-register-euro");
     XlsxSheet sheet(exportOnce(reg));
     EXPECT_EQ(sheet.text("A15"), "23 анулиран");
     EXPECT_DOUBLE_EQ(sheet.number("M16"), 150.0);
