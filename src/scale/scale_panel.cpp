@@ -9,7 +9,8 @@
 
 namespace scale {
 
-ScalePanel::ScalePanel(ScaleReader& reader, QWidget* parent) : QWidget(parent), reader_(reader) {
+ScalePanel::ScalePanel(ScaleReader& reader, QWidget* parent)
+    : QWidget(parent), reader_(&reader), manualEntry_(reader.settings().manualEntry) {
     lblWeight = new QLabel(this);
     QFont bold = lblWeight->font();
     bold.setBold(true);
@@ -25,24 +26,30 @@ ScalePanel::ScalePanel(ScaleReader& reader, QWidget* parent) : QWidget(parent), 
     f9->setContext(Qt::WindowShortcut);
     connect(f9, &QShortcut::activated, this, &ScalePanel::takeAsked);
     connect(btnTake, &QPushButton::clicked, this, &ScalePanel::takeAsked);
-    connect(&reader_, &ScaleReader::statusChanged, this, &ScalePanel::showStatus);
+    connect(reader_, &ScaleReader::statusChanged, this, &ScalePanel::showStatus);
     showStatus();
 }
 
+ScaleStatus ScalePanel::status() const {
+    if (reader_) return reader_->status();
+    return {false, {}, "Настройките на везната са променени", {}};
+}
+
 void ScalePanel::showStatus() {
-    const ScaleStatus& s = reader_.status();
+    const ScaleStatus s = status();
     lblWeight->setText(liveText(s));
     const bool takeable = s.live && s.reading.stable && !s.reading.overload;
     lblWeight->setStyleSheet(takeable ? "color: #1b5e20;" : "color: #b71c1c;");
 }
 
 std::optional<double> ScalePanel::take(ArticleUnit unit) {
-    const Taken t = takeWeight(reader_.status(), unit);
+    const ScaleStatus s = status();
+    const Taken t = takeWeight(s, unit);
     if (!t.quantity) {
         prompter().message(t.refusal);
         return std::nullopt;
     }
-    takenAt_ = reader_.status().at;
+    takenAt_ = s.at;
     return t.quantity;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -20,6 +21,7 @@ public:
     // The stable weight in the article's unit; nullopt after a refusal.
     std::optional<double> take(ArticleUnit unit);
     QDateTime takenAt() const { return takenAt_; }
+    bool manualEntry() const { return manualEntry_; }  // weights may still be typed
 
     QLabel* lblWeight;
     QPushButton* btnTake;
@@ -29,8 +31,10 @@ signals:
 
 private:
     void showStatus();
-    ScaleReader& reader_;
+    ScaleStatus status() const;
+    QPointer<ScaleReader> reader_;  // the settings saved meanwhile let it go
     QDateTime takenAt_;
+    bool manualEntry_;
 };
 
 }  // namespace scale

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/app_globals.h"
 #include "core/currency.h"
 #include "core/data_module.h"
 #include "core/dated_rules.h"
@@ -22,6 +23,7 @@
 #include "core/settings_table.h"
 #include "core/sql_literals.h"
 #include "core/unit_of_work.h"
+#include "scale/scale_options_page.h"
 #include "shell/rules_page.h"
 #include "vehicles/form_MPSTemplate.h"
 #include "widgets/combo_helpers.h"
@@ -161,6 +163,8 @@ TformWhoAmI::TformWhoAmI(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     tabs->addTab(other, "Други");
     rulesPage = new RulesPage;
     tabs->addTab(rulesPage, "Законови правила");
+    scalePage = new scale::ScaleOptionsPage(globals().settingsFileName);
+    tabs->addTab(scalePage, "Везна");
 
     QHBoxLayout* buttons = okCancelRow(this, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -316,6 +320,7 @@ bool TformWhoAmI::saveAll() {
     });
     currency::reloadAccount(dm_);
     rules::reload(dm_);  // the seat follows what is stored, saved or not
+    scalePage->save();
     return done;
 }
 

@@ -10,6 +10,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class RulesPage;
+namespace scale {
+class ScaleOptionsPage;
+}
 class Tdm;
 namespace cfg {
 struct Key;
@@ -35,7 +38,8 @@ public:
     QLineEdit *boxDaysBack, *boxRpu;
     QLineEdit* boxEuroFrom;  // "Валута на отчитане: евро от дата"; empty keeps the leva
     QCheckBox* cxZuoCodes;
-    RulesPage* rulesPage;  // the dated rules of the law
+    RulesPage* rulesPage;                // the dated rules of the law
+    scale::ScaleOptionsPage* scalePage;  // this seat's scale, kept in the settings file
     QPushButton *btnTemplate, *btnOK, *btnCancel;
 
     // A changed password box left by the operator: the new password is asked again.

@@ -7,10 +7,13 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
+#include "core/app_globals.h"
 #include "core/currency.h"
 #include "core/dated_rules.h"
 #include "core/password_hash.h"
+#include "scale/scale_options_page.h"
 #include "scripted_prompter.h"
 #include "shell/form_whoami.h"
 #include "shell/rules_page.h"
@@ -31,7 +34,7 @@ protected:
 TEST_F(WhoAmITest, EmptyConfigShowsDefaultsAndCancelStoresThem) {
     {
         TformWhoAmI f(*dm);
-        EXPECT_EQ(f.tabs->count(), 8);
+        EXPECT_EQ(f.tabs->count(), 9);
         EXPECT_EQ(f.tabs->currentIndex(), 0);
         EXPECT_EQ(f.lists[0][0]->text(), "Вид отпадъци 1");
         EXPECT_EQ(f.lists[2][9]->text(), "Служител 10");
@@ -239,4 +242,23 @@ TEST_F(WhoAmITest, ASaveAnotherSeatBlocksKeepsTheDialogOpenWithTheEdits) {
     EXPECT_EQ(dm->GetQueryResult("SELECT NAM FROM SKL WHERE ID=1", false).toString(),
               "Варна - Запад");
     EXPECT_TRUE(isPasswordHash(dm->cfgLoadStr("security", "pass1", "")));
+}
+
+// The seat's scale is in its settings file, not in the database: closed
+// either way, the dialog keeps it there.
+TEST_F(WhoAmITest, ScaleTabKeepsTheSeatsScaleInTheSettingsFile) {
+    const QString saved = globals().settingsFileName;
+    QTemporaryDir dir;
+    globals().settingsFileName = dir.filePath("zelvant.ini");
+    {
+        TformWhoAmI f(*dm);
+        EXPECT_EQ(f.tabs->tabText(f.tabs->indexOf(f.scalePage)), "Везна");
+        f.scalePage->boxPort->setCurrentText("/dev/ttyUSB0");
+        f.scalePage->cxManual->setChecked(true);
+        f.reject();
+    }
+    const scale::ScaleSettings s = scale::readScaleSettings(globals().settingsFileName);
+    globals().settingsFileName = saved;
+    EXPECT_EQ(s.port, "/dev/ttyUSB0");
+    EXPECT_TRUE(s.manualEntry);
 }
