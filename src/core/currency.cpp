@@ -79,7 +79,7 @@ std::optional<Currency> markedCurrency(const QString& mark) {
 }
 
 double exchange(double amount, Currency from, Currency to) {
-    if (from == to) return amount;
+    if (from == to) return roundToCent(amount);
     return to.isEuro() ? levaToEuro(amount) : euroToLeva(amount);
 }
 

@@ -82,8 +82,8 @@ public:
     // euro, else in the currency of its date.
     Currency ofOrder(const QDate& date, const QString& mark) const;
 
-    // One record's amount, in the currency of its date, expressed in `target`: unchanged
-    // when the currencies agree, else converted at the fixed rate and rounded to the cent.
+    // One record's amount, in the currency of its date, expressed in `target` and rounded to
+    // the cent: converted at the fixed rate when the currencies differ.
     // Callers convert each document's total once and add the results.
     double convert(double amount, const QDate& date, Currency target) const;
 
@@ -98,8 +98,7 @@ private:
 std::optional<Currency> markedCurrency(const QString& mark);
 QStringList levaMarks();  // upper case, as UPPER(TRIM(PAYCUR)) gives them
 QStringList euroMarks();
-// An amount in `from` expressed in `to`: unchanged when they agree, else at the fixed
-// rate, to the cent.
+// An amount in `from` expressed in `to`, to the cent: at the fixed rate when they differ.
 double exchange(double amount, Currency from, Currency to);
 
 // The setting as stored: "dd.mm.yyyy" or empty (leva always). A text that is not a date

@@ -26,6 +26,14 @@ double Dated::number(const QDate& date, int field) const {
     return value(date, field).toDouble();
 }
 
+double Dated::highest(const QDate& from, const QDate& to, int field) const {
+    double most = number(from, field);
+    for (const Step& s : steps_)
+        if (s.from.isValid() && s.from > from && s.from <= to)
+            most = std::max(most, s.values.value(field).toDouble());
+    return most;
+}
+
 std::optional<Dated> make(const Rule& rule, std::vector<Step> steps) {
     for (Step& s : steps) {
         if (s.values.size() != qsizetype(rule.fields.size())) return std::nullopt;

@@ -54,6 +54,8 @@ public:
     // One field of the step in force; empty (or 0) when no step is.
     QString value(const QDate& date, int field = 0) const;
     double number(const QDate& date, int field = 0) const;
+    // The highest number in force on any day from `from` to `to`.
+    double highest(const QDate& from, const QDate& to, int field = 0) const;
 
     bool operator==(const Dated&) const = default;
 

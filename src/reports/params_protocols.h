@@ -19,9 +19,9 @@ public:
 
     struct Queries {
         QString rows;      // reportRows; :P1, :P2 the period, :PEURO the euro's first day
-        QString docs;      // the register with BASE, or empty when the rows are the register
+        QString docs;      // the register with BASE and RATE, or empty when the rows are it
         QString annulled;  // the numbers of the annulled documents of the period
-        double taxRate;    // percent of BASE; 0 takes the row's own TAX
+        bool withholding;  // a protocol of the income tax withheld (RATE is its percent)
     };
 
 protected:
@@ -33,7 +33,7 @@ protected:
 private:
     DataSet& registerRows();
     QString annulled_;
-    double taxRate_ = 0;
+    bool withholding_ = false;
 };
 
 // "Протокол за покупки (обобщен)" (kind 21): quantities and values by article.

@@ -77,7 +77,8 @@ TEST(CurrencyAccount, ConvertsOneDocumentOnceToTheCent) {
     EXPECT_DOUBLE_EQ(acc.convert(100, QDate(2025, 12, 31), Currency::euro()), 51.13);
     EXPECT_DOUBLE_EQ(acc.convert(3.91166, QDate(2025, 12, 31), Currency::euro()), 2.00);
     EXPECT_DOUBLE_EQ(acc.convert(-19.5583, QDate(2025, 6, 1), Currency::euro()), -10.00);
-    EXPECT_DOUBLE_EQ(acc.convert(12.345, QDate(2026, 1, 2), Currency::euro()), 12.345);
+    // Not converted, the amount is still one to the cent, as it would be added.
+    EXPECT_DOUBLE_EQ(acc.convert(12.345, QDate(2026, 1, 2), Currency::euro()), 12.35);
     EXPECT_DOUBLE_EQ(acc.convert(10, QDate(2026, 1, 2), Currency::leva()), 19.56);
     EXPECT_DOUBLE_EQ(currency::levaToEuro(0.01), 0.01);
     EXPECT_DOUBLE_EQ(currency::levaToEuro(0.005), 0.00);

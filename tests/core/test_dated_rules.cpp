@@ -25,6 +25,11 @@ TEST(DatedRules, TheLawAsShippedWithholdsUpTo2023AndNothingFrom2024) {
     for (const Case& c : {Case{QDate(2007, 1, 1), 10}, Case{QDate(2023, 12, 31), 10},
                           Case{QDate(2024, 1, 1), 0}, Case{QDate(2026, 3, 5), 0}})
         EXPECT_EQ(law.number(c.day), c.rate) << c.day.toString().toStdString();
+    EXPECT_EQ(law.highest(QDate(2024, 1, 1), QDate(2026, 12, 31)), 0);
+    EXPECT_EQ(law.highest(QDate(2023, 12, 31), QDate(2024, 1, 31)), 10);
+    const Dated back = rules::parse(rules::withholding, "=0;01.03.2030=5;01.05.2030=0").value();
+    EXPECT_EQ(back.highest(QDate(2030, 1, 1), QDate(2030, 12, 31)), 5);  // a step inside
+    EXPECT_EQ(back.highest(QDate(2030, 5, 1), QDate(2030, 12, 31)), 0);
 }
 
 TEST(DatedRules, StepsAreReadInDateOrderAndWrittenBack) {

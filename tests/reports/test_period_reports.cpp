@@ -226,6 +226,8 @@ TEST_F(ProtocolTest, SummaryCountsAnInvoicedPurchaseByTheInvoiceDate) {
     EXPECT_TRUE(text.contains("анулирани в периода: № 6"));
 }
 
+// Each purchase with the rate it recorded (10 % in the fixture). March 2025 is under a law
+// that withholds nothing: the protocol says so and names the documents that recorded a tax.
 TEST_F(ProtocolTest, PersonsProtocolsListEveryPurchaseWithItsTax) {
     struct Case {
         const char* kind;
@@ -236,16 +238,16 @@ TEST_F(ProtocolTest, PersonsProtocolsListEveryPurchaseWithItsTax) {
     const Case cases[] = {
         {"041",
          [this] { return protocol<TparamsProtPokDDS1>("041", "12"); },
-         {"1 1 03.03.2025 Иван Петров, Варна 7501020018 125.00 12.50 112.50",
-          "2 2 14.03.2025 Георги Иванов 7501020018 14.50 1.45 13.05",
+         {"1 1 03.03.2025 Иван Петров, Варна 7501020018 125.00 10 12.50 112.50",
+          "2 2 14.03.2025 Георги Иванов 7501020018 14.50 10 1.45 13.05",
           "Общо 2 документа 139.50 13.95 125.55", "1 Мед кг 12.50 10.000 125.00",
-          "Удържан данък по ЗДДФЛ (10 %): 13.95 лв."},
+          "Удържан данък по ЗДДФЛ: 13.95 лв."},
          "тринадесет лева и 95 ст."},
         {"042",
          [this] { return protocol<TparamsProtPokDDS1a>("042", "13"); },
-         {"1 1 03.03.2025 Иван Петров, Варна 7501020018 125.00 25.00 100.00",
-          "Общо 2 документа 139.50 27.90 111.60", "Изплатена сума: 111.60 лв."},
-         "двадесет и седем лева и 90 ст."},
+         {"1 1 03.03.2025 Иван Петров, Варна 7501020018 125.00 10 12.50 112.50",
+          "Общо 2 документа 139.50 13.95 125.55", "Изплатена сума: 125.55 лв."},
+         "тринадесет лева и 95 ст."},
     };
     for (const Case& c : cases) {
         const QString text = c.run();
@@ -257,6 +259,42 @@ TEST_F(ProtocolTest, PersonsProtocolsListEveryPurchaseWithItsTax) {
         for (const char* absent : {"Фактура", "Обработка", "От удостоверение", "Продажба"})
             EXPECT_FALSE(text.contains(absent)) << c.kind << absent;
         EXPECT_TRUE(text.contains("анулирани в периода: № 6")) << c.kind;
+        EXPECT_TRUE(text.simplified().contains(
+            "За периода няма данък за удържане: доходите на физическите лица от предадени "
+            "отпадъци не се облагат на основание чл. 13, ал. 1, т. 2 от Закона за данъците "
+            "върху доходите на физическите лица. По документи № 1, 2 все пак е записан "
+            "удържан данък"))
+            << c.kind;
+        EXPECT_FALSE(text.contains("20 %")) << c.kind;
+    }
+}
+
+// Under the law of its period: 2023 withheld 10 %, a period from 2024 has no tax to list.
+TEST_F(ProtocolTest, PersonsProtocolUnderTheLawOfItsPeriod) {
+    doc(1, 0, 7, QDate(2023, 12, 28), "Петър Стоянов", {{"Мед", 4, 12.5}});
+    doc(1, 0, 8, QDate(2024, 1, 3), "Стоян Петров", {{"Мед", 2, 12.5}}, {{"TAXRATE", 0}});
+    struct Case {
+        QDate from, to;
+        QString line;
+        bool tax;
+    };
+    const Case cases[] = {
+        {QDate(2023, 12, 1), QDate(2023, 12, 31),
+         "1 7 28.12.2023 Петър Стоянов 7501020018 50.00 10 5.00 45.00", true},
+        {QDate(2024, 1, 1), QDate(2024, 1, 31), "1 8 03.01.2024 Стоян Петров 7501020018 25.00",
+         false},
+    };
+    for (const Case& c : cases) {
+        TparamsProtPokDDS1 dialog(*dm, context);
+        dialog.boxDateFrom->setDate(c.from);
+        dialog.boxDateTo->setDate(c.to);
+        const QString text = runReport(dialog, c.tax ? "041-2023" : "041-2024");
+        EXPECT_EQ(lineWith(text, "1 "), c.line);
+        EXPECT_EQ(text.contains("Удържан данък"), c.tax);
+        EXPECT_EQ(text.contains("няма данък за удържане"), !c.tax);
+        EXPECT_FALSE(text.contains("все пак"));
+        EXPECT_TRUE(text.simplified().contains(c.tax ? "Изплатена сума: 45.00 лв."
+                                                     : "Изплатена сума: 25.00 лв."));
     }
 }
 
@@ -273,10 +311,12 @@ TEST_F(ProtocolTest, VehicleProtocolsOfPersonsOnePerCertificate) {
     EXPECT_EQ(lineWith(mps1, "Общо 2 МПС"), "Общо 2 МПС 2 450.50 45.05 405.45");
     const QString mps2 = protocol<TparamsProtPokMPS1a>("242", "4");
     EXPECT_EQ(lineWith(mps2, "Мария Колева"),
-              "2 2 09.03.2025 СА1111КК Опел - Астра Мария Колева 7501020018 1 брой 150.50 30.10 "
-              "180.60");
-    EXPECT_EQ(lineWith(mps2, "Общо 2 МПС"), "Общо 2 МПС 2 450.50 90.10 540.60");
-    EXPECT_TRUE(mps2.contains("ДДС 20 % словом: деветдесет лева и 10 ст."));
+              "2 2 09.03.2025 СА1111КК Опел - Астра Мария Колева 7501020018 1 брой 150.50");
+    EXPECT_EQ(lineWith(mps2, "Общо 2 МПС"), "Общо 2 МПС 2 450.50");
+    // A person selling a vehicle charges no VAT.
+    EXPECT_TRUE(mps2.contains("Словом: четиристотин и петдесет лева и 50 ст."));
+    EXPECT_TRUE(mps2.simplified().contains("по тези покупки ДДС не е начислен"));
+    for (const char* absent : {"163а", "ДДС 20", "Сума с ДДС"}) EXPECT_FALSE(mps2.contains(absent));
     for (const QString& text : {mps1, mps2}) {
         EXPECT_FALSE(text.contains("Фирма"));
         EXPECT_FALSE(text.contains("Април"));
@@ -454,7 +494,7 @@ TEST_F(PeriodReportTest, ProtocolAcrossTheEuroConvertsEachDocumentOnce) {
     const QString text = runReport(dialog, "041-euro");
     // 195.58 лв. = 100.00 EUR, 0.02 лв. = 0.01 EUR, 100.00 EUR
     EXPECT_EQ(lineWith(text, "Иван Петров"),
-              "1 1 30.12.2025 Иван Петров 7501020018 195.58 лв. 19.56 176.02");
+              "1 1 30.12.2025 Иван Петров 7501020018 195.58 лв. 10 19.56 176.02");
     EXPECT_EQ(lineWith(text, "Общо 3 документа"), "Общо 3 документа 200.01 20.00 180.01");
     EXPECT_TRUE(text.simplified().contains("Обща данъчна основа: 200.01 EUR"));
     EXPECT_TRUE(text.contains("десет евро"));  // the tax in words, in euro

@@ -1,0 +1,53 @@
+// Printed documents under the law of their own date: the income tax withheld from a person
+// selling waste (none from 2024), and the VAT a purchase from a person does not carry.
+
+#include "core/currency.h"
+#include "report_support.h"
+
+namespace {
+
+class DatedLawTest : public ReportTest {
+protected:
+    QString printPurchase(int kind, int number, const QString& name) {
+        openDoc(0, number);
+        const QString pdf = printKind(kind, {1, &tblDoc, &tblItem}, "report-" + name);
+        return pdf.isEmpty() ? QString() : pdfText(pdf).simplified();
+    }
+};
+
+const QString kNotTaxed = QStringLiteral(
+    "Данък не е удържан: доходът на физическо лице от предадени отпадъци не се облага на "
+    "основание чл. 13, ал. 1, т. 2 от Закона за данъците върху доходите на физическите лица; "
+    "изплаща се цялата стойност.");
+
+}  // namespace
+
+// The account of a purchase prints what its document recorded: 10 % withheld in 2023, none
+// from 2024, when the whole value is paid and the account says why.
+TEST_F(DatedLawTest, PurchaseAccountOfAPersonWithholdsWhatItsDateRecorded) {
+    struct Case {
+        QDate day;
+        int rate;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{QDate(2023, 11, 15), 10, "100-2023"}, Case{QDate(2024, 1, 2), 0, "100-2024"},
+          Case{QDate(2025, 10, 9), 0, "100-2025"}}) {
+        SCOPED_TRACE(c.name);
+        openDoc(0, 1);
+        exec("UPDATE DOC SET DOCDATE=?, TAXRATE=? WHERE ID=?", {c.day, c.rate, tblDoc.value("ID")});
+        const QString text = printPurchase(100, 1, c.name);
+        openDoc(0, 1);
+        const double base = tblDoc.value("SUMTOT").toDouble();
+        const double net = currency::roundToCent(base - currency::roundToCent(base * c.rate / 100));
+        EXPECT_EQ(text.contains("Удържан данък по ЗДДФЛ (10 %)"), c.rate == 10)
+            << text.toStdString();
+        EXPECT_EQ(text.contains(kNotTaxed), c.rate == 0) << text.toStdString();
+        EXPECT_TRUE(text.contains("Сума за изплащане: " + QString::number(net, 'f', 2) + " лв."))
+            << text.toStdString();
+    }
+    // A company's account has neither.
+    const QString company = printPurchase(100, 3, "100-company");
+    EXPECT_FALSE(company.contains("Удържан данък"));
+    EXPECT_FALSE(company.contains("не се облага"));
+}
