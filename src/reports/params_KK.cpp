@@ -11,48 +11,11 @@
 #include "core/display_format.h"
 #include "core/firebird/db_error.h"
 #include "core/settings_table.h"
+#include "reports/cash_balance.h"
 #include "reports/print_ui.h"
 #include "reports/report.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/db_editors.h"
-
-// The running balance of the book, row after row in date order. A row is in
-// the currency of its day; at the first euro day the leva balance is
-// converted once at the fixed rate, as the cash in the box was.
-struct CashBalance {
-    currency::Account account;
-    double opening = 0;
-    currency::Currency openingCurrency;
-    double balance = 0;
-    currency::Currency current;
-    // Of the row just computed: the balance before it and, on the row where
-    // the book passes to the euro, the leva balance converted.
-    double before = 0;
-    QVariant converted;
-
-    void start(const currency::Account& a, double amount, currency::Currency c) {
-        account = a;
-        opening = balance = amount;
-        openingCurrency = current = c;
-    }
-    void step(const DataSet::Record& row) {
-        const currency::Currency day = account.on(row["DOCDATE"].toDate());
-        converted = QVariant();
-        if (day != current) {
-            converted = balance;
-            balance = account.convert(balance, account.euroFrom().addDays(-1), day);
-            current = day;
-        }
-        before = balance;
-        balance =
-            currency::roundToCent(balance + row["CASHDT"].toDouble() - row["CASHKT"].toDouble());
-    }
-    double closing(const QDate& lastDay) const {
-        const currency::Currency end = account.on(lastDay);
-        return end == current ? balance
-                              : account.convert(balance, account.euroFrom().addDays(-1), end);
-    }
-};
 
 namespace {
 
@@ -64,30 +27,6 @@ QStringList noteList(Tdm& dm) {
 
 QVariant dateOrNull(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-}
-
-QString sqlList(const QStringList& marks) {
-    QStringList quoted;
-    for (const QString& m : marks) quoted << "'" + m + "'";
-    return quoted.join(", ");
-}
-
-// The book counts an order in the currency of its day (:PEURO, the euro's first
-// day): one whose mark names the other currency is converted once, at the fixed
-// rate, to the cent.
-QString countedAmount(const QString& amount) {
-    return QStringLiteral(
-               "CASE WHEN DOCDATE >= :PEURO AND UPPER(TRIM(PAYCUR)) IN (%2) THEN "
-               "ROUND(%1 / %4, 2) "
-               "WHEN DOCDATE < :PEURO AND UPPER(TRIM(PAYCUR)) IN (%3) THEN ROUND(%1 * %4, 2) "
-               "ELSE %1 END")
-        .arg(amount, sqlList(currency::levaMarks()), sqlList(currency::euroMarks()),
-             QString::number(currency::kLevaPerEuro, 'f', 5));
-}
-
-// No euro day: every date is a leva one.
-QDate euroDay(const currency::Account& account) {
-    return account.euroFrom().isValid() ? account.euroFrom() : QDate(9999, 12, 31);
 }
 
 }  // namespace
@@ -135,7 +74,7 @@ TparamsKK::TparamsKK(Tdm& dm, const ReportContext& context, QWidget* parent)
 
     CashBalance* b = balance_.get();
     reportRows.addCalcField("SALDO0", [b](const DataSet::Record& row) -> QVariant {
-        b->step(row);
+        b->step(row["DOCDATE"].toDate(), row["CASHDT"].toDouble(), row["CASHKT"].toDouble());
         return b->before;
     });
     reportRows.addCalcField("SALDO",
@@ -168,46 +107,13 @@ void TparamsKK::openQuery() {
     const currency::Account& account = currency::account(dm_);
     const qint64 site = ComboSelectedID(boxSite);
     const QDate from = boxDateFrom->date();
-    // CALC_SALDO adds the amounts as written; the orders in the other currency
-    // than their day's are counted as the book counts them.
-    const QString recount =
-        QStringLiteral(
-            "SELECT SUM(IIF(DOCTYPE = 0, 1, -1) * (%1 - PAYSUM)) AS RECOUNT FROM KK "
-            "WHERE DOCVOID = 0 AND COALESCE(ANUL, 0) = 0 AND PAYWAY = 'В БРОЙ' "
-            "AND DOCDATE <= :PDAY AND (:PSKLID = 0 OR SKLID = :PSKLID) "
-            "AND COALESCE(NOTE, '') LIKE :PPAT AND UPPER(TRIM(PAYCUR)) IN (%2)")
-            .arg(countedAmount("PAYSUM"), sqlList(currency::levaMarks() + currency::euroMarks()));
-    auto saldo = [&](const QDate& day) {
-        if (!day.isValid()) return 0.0;
-        const double written = dm_.GetQueryResult("SELECT SUMM FROM CALC_SALDO(?, ?, ?)", false,
-                                                  {site, dateOrNull(day), noteText()})
-                                   .toDouble();
-        DataSet correction(dm_);
-        correction.setSelectSql(recount);
-        correction.setParam("PEURO", euroDay(account));
-        correction.setParam("PDAY", day);
-        correction.setParam("PSKLID", site);
-        correction.setParam("PPAT", "%" + noteText() + "%");
-        correction.open();
-        return written + correction.valueAt(0, "RECOUNT").toDouble();
-    };
-    // The balance before the period in the currency of its first day;
-    // CALC_SALDO adds the amounts as written, so from the switch on its leva
-    // part is converted once, as of the switch.
     double opening = 0;
-    const QDate lastLeva = account.euroFrom().addDays(-1);
     try {
-        const QDate dayBefore = from.isValid() ? from.addDays(-1) : QDate();
-        if (account.on(from).isEuro() && account.euroFrom().isValid()) {
-            const double leva = saldo(lastLeva);
-            opening = currency::levaToEuro(leva) + (saldo(dayBefore) - leva);
-        } else {
-            opening = saldo(dayBefore);
-        }
+        opening = cashOpening(dm_.tr(), account, site, from, noteText());
     } catch (const fb::DbError&) {
         opening = 0;
     }
-    balance_->start(account, currency::roundToCent(opening), account.on(from));
+    balance_->start(account, opening, account.on(from));
     money_ = PeriodMoney(account, from, boxDateTo->date());
 
     reportRows.setSelectSql(
@@ -216,9 +122,9 @@ void TparamsKK::openQuery() {
                        "%2 AS CASHKT, %3 AS BANKDT, %4 AS BANKKT, FPRINTED, ANUL, POZ "
                        "FROM KASA(:PDATE1, :PDATE2, :PSKLID, :PFILTER) WHERE PAYWAY = 'В БРОЙ' "
                        "ORDER BY DOCDATE, POZ, ID")
-            .arg(countedAmount("CASHDT"), countedAmount("CASHKT"), countedAmount("BANKDT"),
-                 countedAmount("BANKKT")));
-    reportRows.setParam("PEURO", euroDay(account));
+            .arg(cashCountedAmount("CASHDT"), cashCountedAmount("CASHKT"),
+                 cashCountedAmount("BANKDT"), cashCountedAmount("BANKKT")));
+    reportRows.setParam("PEURO", cashEuroDay(account));
     reportRows.setParam("PDATE1", dateOrNull(from));
     reportRows.setParam("PDATE2", dateOrNull(boxDateTo->date()));
     reportRows.setParam("PSKLID", site);

@@ -150,13 +150,9 @@ void TparamsList::fillReport(Report& report) {
 // part of each article's movement comes from a second NAL up to the switch.
 struct MovementValues {
     PeriodMoney money;
-    bool euroPrices = false;                            // NOMPRC is in leva, the report in euro
     QHash<qint64, std::pair<double, double>> levaPart;  // article: incoming, outgoing in leva
 
-    double price(const DataSet::Record& row) const {
-        const double p = row["NOMPRC"].toDouble();
-        return euroPrices ? roundPrice5(p / currency::kLevaPerEuro) : p;
-    }
+    double price(const DataSet::Record& row) const { return money.price(row["NOMPRC"].toDouble()); }
     double movement(const DataSet::Record& row, const char* field, bool incoming) const {
         const double all = row[field].toDouble();
         const auto it = levaPart.constFind(row["NOMID"].toLongLong());
@@ -238,7 +234,7 @@ void TparamsDtKt::openQuery() {
     reportRows.setParam("PSKLID", site);
     const currency::Account& account = currency::account(dm_);
     money_ = PeriodMoney(account, period.first, period.second);
-    *values_ = MovementValues{money_, money_.currency().isEuro(), {}};
+    *values_ = MovementValues{money_, {}};
     if (money_.spans()) {
         // The lines before the switch, counted as NAL counts them.
         fb::Statement q(

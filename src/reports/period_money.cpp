@@ -1,5 +1,6 @@
 #include "reports/period_money.h"
 
+#include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/display_format.h"
 #include "reports/report.h"
@@ -11,6 +12,10 @@ PeriodMoney::PeriodMoney(const currency::Account& account, const QDate& from, co
 
 double PeriodMoney::convert(double amount, const QDate& date) const {
     return account_.convert(amount, date, target_);
+}
+
+double PeriodMoney::price(double levaPrice) const {
+    return target_.isEuro() ? roundPrice5(levaPrice / currency::kLevaPerEuro) : levaPrice;
 }
 
 void PeriodMoney::addRowCurrency(DataSet& ds, const QString& dateField) const {

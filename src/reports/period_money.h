@@ -23,6 +23,9 @@ public:
     bool spans() const { return spans_; }
     // One document's amount of the given date in the totals' currency.
     double convert(double amount, const QDate& date) const;
+    // An article's price from NAL's price in leva: in euro converted with
+    // five decimals, as the stock reports show and value it.
+    double price(double levaPrice) const;
     // Adds VAL: the sign of each row's own currency, by its date field. The
     // field asks this object, which must outlive the data set's rows.
     void addRowCurrency(DataSet& ds, const QString& dateField) const;

@@ -169,7 +169,7 @@ ITransaction* Transaction::handle() {
     call([&] {
         Status st;
         Ref<IXpbBuilder> tpb = newBuilder(st, IXpbBuilder::TPB);
-        tpb->insertTag(st.w(), isc_tpb_write);
+        tpb->insertTag(st.w(), access_ == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(st.w(), isc_tpb_nowait);
         tpb->insertTag(st.w(), isc_tpb_read_committed);
         tpb->insertTag(st.w(), isc_tpb_rec_version);

@@ -44,9 +44,12 @@ private:
 
 // The seat's single transaction: read committed, record version, no wait.
 // Work is published with commitRetaining(), which keeps the context alive.
+// A window that only reads in the background starts its own read-only one.
 class Transaction {
 public:
-    explicit Transaction(Attachment& attachment) : attachment_(attachment) {}
+    enum class Access { ReadWrite, ReadOnly };
+    explicit Transaction(Attachment& attachment, Access access = Access::ReadWrite)
+        : attachment_(attachment), access_(access) {}
     ~Transaction() = default;  // rolls back what was not committed
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -81,6 +84,7 @@ private:
     void connectionLost();
 
     Attachment& attachment_;
+    Access access_;
     Ref<Firebird::ITransaction> handle_;
     int openCursors_ = 0;
 };
