@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "core/data_module.h"
+#include "core/firebird/db_error.h"
 #include "core/firebird/statement.h"
 #include "core/firebird/win1251.h"
 #include "core/sql_literals.h"
@@ -43,6 +44,36 @@ void appendLine(QByteArray& out, const QString& text) {
     out += "\r\n";
 }
 
+// Why a value cannot travel as its literal: a character Windows-1251 lacks
+// (an outside tool may have stored one), or a text that the tabs' eight
+// blanks made longer than the column the import puts it back into.
+QString refusalOf(const QString& literal, const ColumnType& type) {
+    // Byte 0x98 is the only one read back as U+FFFD.
+    if (literal.contains(QChar::ReplacementCharacter))
+        return QStringLiteral("стои байт 0x98, който не е знак от Windows-1251");
+    const QString character = fb::unmappableIn(literal);
+    if (!character.isEmpty())
+        return QStringLiteral("стои символът %1, който Windows-1251 не познава").arg(character);
+    const qsizetype length = literal.size() - 2;  // within its quotes
+    if (type.kind == ColumnType::Text && type.length > 0 && literal.startsWith('\'') &&
+        length > type.length)
+        return QStringLiteral(
+                   "текстът с табулациите, писани като по осем интервала, става %1 "
+                   "знака, а колоната побира %2")
+            .arg(length)
+            .arg(type.length);
+    return {};
+}
+
+// The record a refused value belongs to, as the operator finds it.
+QString recordOf(const fb::Statement& q, bool isDoc) {
+    const int number = isDoc ? 2 : ItemDocNum, date = isDoc ? 3 : ItemDocDate;
+    const QString doc =
+        QStringLiteral("документ № %1 от %2")
+            .arg(q.value(number).toString(), q.value(date).toDate().toString("dd.MM.yyyy"));
+    return isDoc ? doc : QStringLiteral("ред %1 на %2").arg(q.value(0).toString(), doc);
+}
+
 }  // namespace
 }  // namespace exchange
 
@@ -55,26 +86,39 @@ QByteArray SiteExport::build(qint64 siteId, const QString& siteName, const QDate
                              const QDate& to) {
     documents_ = lines_ = 0;
     QByteArray body;
+    const ColumnTypes types = loadColumnTypes(dm_, {"DOC", "ITEM", "PL"});
     auto records = [&](const QString& sql, const char* keyword, qint64& count,
-                       const auto& columnName) {
+                       const auto& columnOf) {
+        const bool isDoc = qstrcmp(keyword, "doc") == 0;
         fb::Statement q(dm_.tr(), sql);
         q.bindAll({siteId, from, to});
         q.open();
         while (q.fetch()) {
             body += keyword;
             body += "\r\n";
-            for (int i = 0; i < q.columnCount(); ++i)
-                appendLine(body, SqlFieldValue(q.value(i), columnName(i)));
+            for (int i = 0; i < q.columnCount(); ++i) {
+                const auto [table, name] = columnOf(i);
+                const QString literal = SqlFieldValue(q.value(i), name);
+                const QString refusal = refusalOf(literal, types.value(table + '.' + name));
+                if (!refusal.isEmpty())
+                    throw fb::ValueRefused(
+                        QStringLiteral("Не мога да запиша %1 във файла: в полето %2 %3.\n"
+                                       "Файлът не е записан.")
+                            .arg(recordOf(q, isDoc), name, refusal));
+                appendLine(body, literal);
+            }
             if (++count % kProgressEvery == 0 && progress_)
                 progress_(QStringLiteral("%1 %2").arg(keyword).arg(q.value(0).toLongLong()), count,
                           0);
         }
     };
-    const ColumnTypes types = loadColumnTypes(dm_, {"DOC", "ITEM"});
-    records(docSelect(types), "doc", documents_,
-            [](int i) { return QString::fromLatin1(kDocColumns[i]); });
-    records(itemSelect(types), "item", lines_,
-            [](int i) { return QString::fromLatin1(kItemColumns[i].column); });
+    records(docSelect(types), "doc", documents_, [](int i) {
+        return std::pair(QStringLiteral("DOC"), QString::fromLatin1(kDocColumns[i]));
+    });
+    records(itemSelect(types), "item", lines_, [](int i) {
+        return std::pair(QString::fromLatin1(kItemColumns[i].table),
+                         QString::fromLatin1(kItemColumns[i].column));
+    });
 
     QByteArray file;
     file.reserve(body.size() + 128);

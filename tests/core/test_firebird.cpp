@@ -21,6 +21,14 @@ TEST(Win1251, RoundTripsEveryAssignedByte) {
 TEST(Win1251, RefusesWhatItCannotHold) {
     EXPECT_THROW(fb::toWin1251(QString::fromUtf8("Straße ✓")), fb::DbError);
     EXPECT_THROW(fb::toWin1251(QString::fromUtf8("中")), fb::DbError);
+    try {
+        fb::toWin1251(QString::fromUtf8("Иван 😀"));
+        ADD_FAILURE();
+    } catch (const fb::ValueRefused& e) {  // the whole character, not half its surrogate pair
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8("\"😀\" (U+1F600)")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(fb::unmappableIn(QString::fromUtf8("Ая№")), QString());
 }
 
 TEST(NamedParameters, SkipsQuotesAndComments) {

@@ -1,3 +1,4 @@
+#include "core/firebird/db_error.h"
 #include "exchange_fixture.h"
 
 namespace {
@@ -122,4 +123,47 @@ TEST_F(ExchangeTest, AnEmptyPeriodIsSixLinesAndItsImportOnlyDeletes) {
     EXPECT_GE(note, started);
     EXPECT_LE(note, finished);
     EXPECT_EQ(one(*target, "SELECT COUNT(*) FROM DOC").toInt(), 3);
+}
+
+// A value the file cannot carry as it stands refuses the export whole, naming
+// where it is: a byte an outside tool wrote that Windows-1251 lacks, or a text
+// whose tabs, written as eight blanks each, outgrow the column on the way back.
+TEST_F(ExchangeTest, AValueTheFileCannotCarryRefusesTheExportNamingIt) {
+    const qint64 doc = addDoc(*source, kSourceSite, 0, 7, kMarch5);
+    const qint64 article = addArticle(*source, "Желязо");
+    const qint64 line = addLine(*source, doc, article, 1, 2);
+    struct Case {
+        const char* name;
+        QString sql;
+        QVariantList params;
+        QString message;
+    };
+    const QString docText = QString(125, 'a') + '\t' + QString(126, 'a');
+    const QList<Case> cases = {
+        {"byte 0x98",
+         "UPDATE DOC SET DOCTEXT = CAST(x'4198' AS VARCHAR(2) CHARACTER SET WIN1251)",
+         {},
+         "Не мога да запиша документ № 7 от 05.03.2014 във файла: в полето DOCTEXT стои байт 0x98"},
+        {"tab past the column",
+         "UPDATE DOC SET DOCTEXT = ?",
+         {docText},
+         "документ № 7 от 05.03.2014 във файла: в полето DOCTEXT текстът с табулациите, писани "
+         "като по осем интервала, става 259 знака, а колоната побира 256"},
+        {"byte 0x98 in a line",
+         "UPDATE ITEM SET ALT = CAST(x'98' AS VARCHAR(1) CHARACTER SET WIN1251)",
+         {},
+         QStringLiteral("ред %1 на документ № 7 от 05.03.2014 във файла: в полето ALT").arg(line)},
+    };
+    for (const Case& c : cases) {
+        source->run("UPDATE DOC SET DOCTEXT = NULL");
+        source->run("UPDATE ITEM SET ALT = NULL");
+        source->run(c.sql, c.params);
+        try {
+            exportSite(kMarch1, kMarch31);
+            ADD_FAILURE() << c.name;
+        } catch (const fb::ValueRefused& e) {
+            EXPECT_TRUE(e.message().contains(c.message))
+                << c.name << ": " << e.message().toStdString();
+        }
+    }
 }

@@ -26,17 +26,29 @@ int encodeChar(char16_t c) {
 
 }  // namespace
 
+QString unmappableIn(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (encodeChar(text[i].unicode()) >= 0) continue;
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t code =
+            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        return QStringLiteral("\"%1\" (U+%2)")
+            .arg(text.mid(i, pair ? 2 : 1),
+                 QString::number(uint(code), 16).toUpper().rightJustified(4, '0'));
+    }
+    return {};
+}
+
 QByteArray toWin1251(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar ch : text) {
         const int b = encodeChar(ch.unicode());
         if (b < 0)
-            throw ValueRefused(
-                QStringLiteral("Символът \"%1\" (U+%2) не може да бъде записан в базата "
-                               "данни (кодова таблица Windows-1251).")
-                    .arg(ch)
-                    .arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, '0')));
+            throw ValueRefused(QStringLiteral("Символът %1 не може да бъде записан в базата "
+                                              "данни (кодова таблица Windows-1251).")
+                                   .arg(unmappableIn(text)));
         out.append(char(b));
     }
     return out;
