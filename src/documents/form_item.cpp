@@ -12,7 +12,6 @@
 #include "core/display_format.h"
 #include "core/prompter.h"
 #include "scale/scale_panel.h"
-#include "scale/seat_scale.h"
 #include "widgets/binder.h"
 #include "widgets/db_editors.h"
 
@@ -135,9 +134,8 @@ void TformItem::sumChanged() {
 }
 
 QWidget* TformItem::makeScalePanel() {
-    scale::ScaleReader* reader = scale::seatScale();
-    if (!reader) return nullptr;
-    scalePanel = new scale::ScalePanel(*reader, this);
+    scalePanel = scale::ScalePanel::forSeat(this);
+    if (!scalePanel) return nullptr;
     connect(scalePanel, &scale::ScalePanel::takeAsked, this, &TformItem::takeWeight);
     return scalePanel;
 }

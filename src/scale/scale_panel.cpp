@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "core/prompter.h"
+#include "scale/seat_scale.h"
 
 namespace scale {
 
@@ -30,6 +31,11 @@ ScalePanel::ScalePanel(ScaleReader& reader, QWidget* parent)
     showStatus();
 }
 
+ScalePanel* ScalePanel::forSeat(QWidget* parent) {
+    ScaleReader* reader = seatScale();
+    return reader ? new ScalePanel(*reader, parent) : nullptr;
+}
+
 ScaleStatus ScalePanel::status() const {
     if (reader_) return reader_->status();
     return {false, {}, "Настройките на везната са променени", {}};
@@ -43,13 +49,19 @@ void ScalePanel::showStatus() {
 }
 
 std::optional<double> ScalePanel::take(ArticleUnit unit) {
-    const ScaleStatus s = status();
-    const Taken t = takeWeight(s, unit);
+    return accepted(takeWeight(status(), unit));
+}
+
+std::optional<double> ScalePanel::takeWholeKilograms(int most) {
+    return accepted(scale::takeWholeKilograms(status(), most));
+}
+
+std::optional<double> ScalePanel::accepted(const Taken& t) {
     if (!t.quantity) {
         prompter().message(t.refusal);
         return std::nullopt;
     }
-    takenAt_ = s.at;
+    takenAt_ = status().at;
     return t.quantity;
 }
 

@@ -53,4 +53,16 @@ Taken takeWeight(const ScaleStatus& s, ArticleUnit unit) {
     return {roundHalfAway(unit == ArticleUnit::Tonne ? kg / 1000 : kg, 3), {}};
 }
 
+Taken takeWholeKilograms(const ScaleStatus& s, int most) {
+    Taken t = takeWeight(s, ArticleUnit::Kg);
+    if (!t.quantity) return t;
+    const double kg = std::round(*t.quantity);  // halves away from zero
+    if (kg > most)
+        return {std::nullopt, QStringLiteral("Теглото от везната %1 кг е над %2 кг, най-голямото, "
+                                             "което полето побира. Теглото не е взето.")
+                                  .arg(kg, 0, 'f', 0)
+                                  .arg(most)};
+    return {kg, {}};
+}
+
 }  // namespace scale

@@ -20,5 +20,7 @@ struct Taken {
     QString refusal;
 };
 Taken takeWeight(const ScaleStatus& status, ArticleUnit unit);
+// Whole kilograms for a column that holds no more than `most`.
+Taken takeWholeKilograms(const ScaleStatus& status, int most);
 
 }  // namespace scale

@@ -15,6 +15,7 @@
 #include "core/dataset.h"
 #include "core/display_format.h"
 #include "core/settings_table.h"
+#include "scale/scale_panel.h"
 #include "vehicles/edit_grid.h"
 #include "widgets/binder.h"
 #include "widgets/counterparty_block.h"
@@ -97,6 +98,7 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     vehicle->addRow("НОМЕР НА ТАЛОН ", cxTalon);
     vehicle->addRow("ТЕГЛО /КГ/ ", sideBySide(cxTeglo, cxBrak));
     vehicle->addRow("РЕАЛНО ТЕГЛО /КГ/ ", cxTeglo1);
+    addScaleRow(vehicle);
     vehicle->addRow("ГОД. ПРОИЗВОДСТВО ", cxGodPr);
     vehicle->addRow("НАЦИОНАЛНОСТ ", cxNacionalnost);
     vehicle->addRow("КАТЕГОРИЯ ", cxKategoria);
@@ -207,6 +209,16 @@ DateBox* TformMPS::dateBox(const QString& field) {
     auto* box = new DateBox(this);
     binder->bindDate(box, field);
     return box;
+}
+
+void TformMPS::addScaleRow(QFormLayout* form) {
+    scalePanel = scale::ScalePanel::forSeat(this);
+    if (!scalePanel) return;
+    form->addRow(QString(), scalePanel);
+    connect(scalePanel, &scale::ScalePanel::takeAsked, this, [this] {
+        // TEGLOREAL is a SMALLINT of whole kilograms.
+        if (const auto kg = scalePanel->takeWholeKilograms(32767)) setField("TEGLOREAL", int(*kg));
+    });
 }
 
 void TformMPS::setField(const QString& field, const QVariant& value) {

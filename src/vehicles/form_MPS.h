@@ -20,6 +20,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class Tdm;
+namespace scale {
+class ScalePanel;
+}
 
 // The end-of-life vehicle certificate: the vehicle, its last owner with the
 // price paid, and its dismantling with the protocol lines. Edits the current
@@ -44,6 +47,7 @@ public:
     NumberBox *cxTeglo, *cxGodPr;
     QCheckBox* cxBrak;
     ButtonEdit* cxTeglo1;
+    scale::ScalePanel* scalePanel = nullptr;  // only on a seat with a scale
     // Tab 1: the owner and the payment.
     ButtonEdit *cxINVNUM, *cxPRONUM;
     DateBox *cxINVDATE, *cxPRODATE;
@@ -74,6 +78,7 @@ private:
     ButtonEdit* numberBox(const QString& field, bool button);
     DateBox* dateBox(const QString& field);
     void setField(const QString& field, const QVariant& value);
+    void addScaleRow(QFormLayout* form);  // the seat's scale gives the real weight
     void accept() override;
 
     Tdm& dm_;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/dataset.h"
+#include "scale/scale_panel.h"
 #include "weee/weee_categories.h"
 #include "widgets/binder.h"
 #include "widgets/db_editors.h"
@@ -144,8 +145,19 @@ QWidget* TformEEO::identificationPage() {
     weight->addWidget(cxBrak);
     weight->addStretch();
     form->addRow("ТЕГЛО /КГ/ ", weight);
+    addScaleRow(form);
     form->addRow("ЗАБЕЛЕЖКА ", cxDOCTEXT);
     return page;
+}
+
+void TformEEO::addScaleRow(QFormLayout* form) {
+    scalePanel = scale::ScalePanel::forSeat(this);
+    if (!scalePanel) return;
+    form->addRow(QString(), scalePanel);
+    connect(scalePanel, &scale::ScalePanel::takeAsked, this, [this] {
+        if (const auto kg = scalePanel->take(scale::ArticleUnit::Kg))
+            binder->setField("TEGLO", *kg);
+    });
 }
 
 QWidget* TformEEO::dismantlingPage() {

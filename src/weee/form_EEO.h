@@ -11,8 +11,12 @@ class NumberBox;
 class OwnerPage;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
+namespace scale {
+class ScalePanel;
+}
 class QTabWidget;
 class Tdm;
 
@@ -38,6 +42,7 @@ public:
     QLineEdit *cxSerNo, *cxComponents;
     QComboBox* cxVidSdelka;
     NumberBox* cxTeglo;
+    scale::ScalePanel* scalePanel = nullptr;  // only on a seat with a scale
     QCheckBox* cxBrak;
     QLineEdit* cxDOCTEXT;
     // "Собственик".
@@ -58,6 +63,7 @@ protected:
 private:
     QWidget* identificationPage();
     QWidget* dismantlingPage();
+    void addScaleRow(QFormLayout* form);  // the seat's scale gives the weight
     void finish();
 
     DataSet& eeo_;

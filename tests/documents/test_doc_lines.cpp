@@ -4,11 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-
-#include "core/app_globals.h"
 
 #include "core/currency.h"
 #include "core/dataset.h"
@@ -18,7 +15,6 @@
 #include "documents/form_item.h"
 #include "driven_dialog.h"
 #include "scale/scale_panel.h"
-#include "scale/seat_scale.h"
 #include "scripted_prompter.h"
 #include "sim_indicator.h"
 #include "test_db.h"
@@ -402,22 +398,6 @@ TEST_F(DocLinesTest, TypingReplacesTheProposedQuantity) {
 // A seat with a scale: the simulated indicator on a pseudo-terminal.
 class LineWeightTest : public DocLinesTest {
 protected:
-    void SetUp() override {
-        DocLinesTest::SetUp();
-        globals().settingsFileName = dir.filePath("zelvant.ini");
-        useScale(false);
-    }
-    void TearDown() override {
-        scale::forgetSeatScale();
-        globals().settingsFileName = savedSettings;
-    }
-    void useScale(bool manualEntry) {
-        scale::ScaleSettings s;
-        s.port = indicator.port();
-        s.manualEntry = manualEntry;
-        scale::writeScaleSettings(globals().settingsFileName, s);
-        scale::forgetSeatScale();
-    }
     // A line of 1 of an article in `mr` at 2 leva, current in the pane.
     qint64 lineIn(const QString& mr, const QString& alt = {}) {
         const qint64 doc = openDoc(today);
@@ -430,15 +410,11 @@ protected:
         return id;
     }
     static void waitForWeight(DrivenItem& f, const QString& shown) {
-        ASSERT_NE(f.scalePanel, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return f.scalePanel->lblWeight->text().startsWith(shown); }, 10000))
-            << f.scalePanel->lblWeight->text().toStdString();
+        ASSERT_TRUE(SimulatedSeatScale::showsWeight(f.scalePanel, shown));
     }
 
-    QString savedSettings = globals().settingsFileName;
-    QTemporaryDir dir;
-    SimIndicator indicator;
+    SimulatedSeatScale seat;
+    SimIndicator& indicator = seat.indicator;
 };
 
 TEST_F(LineWeightTest, F9TakesTheStableWeightIntoTheQuantity) {
@@ -526,7 +502,7 @@ TEST_F(LineWeightTest, ATypedWeightIsRefusedUnlessManualEntryIsOnAndIsMarkedManu
     indicator.send({frames::toledo({.digits = 40})});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        useScale(c.manualEntry);
+        seat.setManualEntry(c.manualEntry);
         prompts.messages.clear();
         const qint64 id = lineIn(c.mr, c.alt);
         DrivenItem form(items);

@@ -10,6 +10,8 @@
 
 #include "core/busy_flag.h"
 #include "core/settings_table.h"
+#include "scale/scale_panel.h"
+#include "sim_indicator.h"
 #include "vehicle_fixture.h"
 #include "vehicles/edit_grid.h"
 #include "vehicles/mps_kind.h"
@@ -266,4 +268,35 @@ TEST_F(MpsFormTest, DeleteIsRefusedWhileThePurchaseExistsEvenWithoutItsProtocol)
     prompts.confirmAnswers.push_back(true);
     life.deleteDocument();
     EXPECT_EQ(query("SELECT DOCVOID FROM MPS WHERE ID=?", {id}).toInt(), 1);
+}
+
+// The real weight from the seat's scale: whole kilograms, at most what a SMALLINT holds.
+TEST_F(MpsFormTest, RealWeightComesFromTheScaleInWholeKilograms) {
+    SimulatedSeatScale seat;
+    const struct {
+        QByteArray frame;
+        const char* shown;
+        QVariant realWeight;  // null: refused
+    } cases[] = {
+        {frames::toledo({.digits = 12345, .decimals = 1}), "ВЕЗНА: 1 234,5 кг", 1235},
+        {frames::toledo({.digits = 2000, .lb = true}), "ВЕЗНА: 2 000 lb", 907},
+        {frames::toledo({.digits = 40000}), "ВЕЗНА: 40 000 кг", QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        prompts.messages.clear();
+        seat.indicator.send({c.frame});
+        certificate();
+        run(0, [&](DrivenMPS& f) {
+            ASSERT_TRUE(SimulatedSeatScale::showsWeight(f.scalePanel, c.shown));
+            if (c.realWeight == 1235) f.grab().save(ZELVANT_BUILD_DIR "/screen-mps-scale.png");
+            QTest::keyClick(&f, Qt::Key_F9);
+        });
+        EXPECT_EQ(mps.value("TEGLOREAL"), c.realWeight);
+        EXPECT_EQ(prompts.messages.size(), c.realWeight.isNull() ? 1 : 0);
+        mps.cancel();
+    }
+    EXPECT_EQ(prompts.messages.value(0),
+              "Теглото от везната 40000 кг е над 32767 кг, най-голямото, което полето побира. "
+              "Теглото не е взето.");
 }

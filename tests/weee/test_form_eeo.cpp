@@ -14,7 +14,9 @@
 #include "core/list_datasets.h"
 #include "core/new_doc_row.h"
 #include "driven_dialog.h"
+#include "scale/scale_panel.h"
 #include "scripted_prompter.h"
+#include "sim_indicator.h"
 #include "test_db.h"
 #include "typing.h"
 #include "weee/form_EEO.h"
@@ -219,4 +221,19 @@ TEST_F(FormEEOTest, TickingDismantledChangesOnlyThatFlag) {
         EXPECT_EQ(eeo.value(field), before[field]) << field.toStdString();
     }
     EXPECT_EQ(eeo.value("FRAZKOM").toInt(), 1);
+}
+
+TEST_F(FormEEOTest, TheWeightComesFromTheSeatsScale) {
+    SimulatedSeatScale seat;
+    seat.indicator.send({frames::toledo({.digits = 5825, .decimals = 2})});
+    storedReception("", "");
+    const FormResult result = run([](DrivenEEO& f) {
+        ASSERT_TRUE(SimulatedSeatScale::showsWeight(f.scalePanel, "ВЕЗНА: 58,25 кг — стабилно"));
+        f.scalePanel->btnTake->click();
+        EXPECT_EQ(f.cxTeglo->value().toDouble(), 58.25);
+        f.btnOK->click();
+    });
+    EXPECT_EQ(result, FormResult::Ok);
+    EXPECT_EQ(eeo.value("TEGLO").toDouble(), 58.25);
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
