@@ -363,6 +363,18 @@ CREATE TABLE NUMBERING (
     CONSTRAINT PK_NUMBERING PRIMARY KEY (SERIES, SKLID, DOCTYPE)
 );
 
+/*
+ * Cash limit locks: one row per civil number, made on first use. A seat
+ * saving a cash purchase of a person updates the row inside the saving
+ * command before it adds up the person's year, so two seats cannot both
+ * pass the yearly cash limit (src/core/cash_limit.cpp).
+ */
+CREATE TABLE CASHLOCK (
+    CEGN      VARCHAR(64) NOT NULL,
+    LOCKED_AT TIMESTAMP,
+    CONSTRAINT PK_CASHLOCK PRIMARY KEY (CEGN)
+);
+
 /* ------------------------------------------------------------------ */
 /* Generators                                                          */
 /* ------------------------------------------------------------------ */
@@ -395,6 +407,7 @@ CREATE INDEX IX_DOC_NUM ON DOC (DOCNUM);          /* reports by document number 
 CREATE INDEX IX_DOC_SKL_NUM ON DOC (SKLID, DOCNUM);  /* the same for one site */
 CREATE INDEX IX_DOC_MPSID ON DOC (MPSID);
 CREATE INDEX IX_DOC_EEOID ON DOC (EEOID);
+CREATE INDEX IX_DOC_CEGN_DATE ON DOC (CEGN, DOCDATE);  /* a person's cash of a year */
 
 /* No index on ITEM.PLID: nothing selects lines by article, and with one
    the optimizer walks all lines in article order for the stock reports. */

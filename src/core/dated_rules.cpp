@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/cash_limit.h"
 #include "core/data_module.h"
 
 namespace rules {
@@ -79,7 +80,7 @@ QString text(const Dated& rule) {
 }
 
 const std::vector<const Rule*>& allRules() {
-    static const std::vector<const Rule*> all{&withholding};
+    static const std::vector<const Rule*> all{&withholding, &cashlimit::rule};
     return all;
 }
 

@@ -1,5 +1,6 @@
 #include "documents/doc_kinds.h"
 
+#include "core/cash_limit.h"
 #include "documents/doc_columns.h"
 #include "documents/doc_forms.h"
 #include "widgets/doc_tab.h"
@@ -38,5 +39,10 @@ QList<DocLink> DocumentKind::linksToClear() const {
 }
 
 PurchaseKind::PurchaseKind() : DocumentKind("ПОКУПКИ", "cxDocsIn", 0, purchaseColumns) {}
+
+void PurchaseKind::beforeSave(Tdm& dm, DataSet& list) const {
+    if (cashlimit::askToSwitchToBank(dm, cashlimit::fromRow(list)))
+        list.setValue("PAYWAY", cashlimit::kBank);
+}
 
 SaleKind::SaleKind() : DocumentKind("ПРОДАЖБИ", "cxDocsOut", 1, saleColumns) {}

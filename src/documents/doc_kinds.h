@@ -18,6 +18,8 @@ protected:
 class PurchaseKind : public DocumentKind {
 public:
     PurchaseKind();
+    // A cash payment to a person that would cross the yearly limit is offered the bank.
+    void beforeSave(Tdm& dm, DataSet& list) const override;
 };
 
 // "ПРОДАЖБИ": cxDocsOut with popDoc.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "core/cash_limit.h"
 #include "core/currency.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
@@ -41,6 +42,7 @@ void DocLines::mnuNomToDocClick() {
                 tblItem_.post();
             else
                 tblItem_.refreshRow();
+            cashlimit::checkSavedPurchase(dm_, tblDoc_);
         }
         unit.commit();
     } catch (const fb::DbError& e) {
@@ -101,6 +103,7 @@ void DocLines::mnuItemEditClick() {
         if (host_.runLineEditor()) {
             UnitOfWork unit(dm_);
             tblItem_.post();
+            cashlimit::checkSavedPurchase(dm_, tblDoc_);
             unit.commit();
         } else {
             tblItem_.cancel();

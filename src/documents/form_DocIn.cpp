@@ -11,6 +11,7 @@
 #include "core/dataset.h"
 #include "core/dated_rules.h"
 #include "core/settings_table.h"
+#include "documents/cash_limit_note.h"
 #include "widgets/binder.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
@@ -70,6 +71,7 @@ TformDocIn::TformDocIn(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     });
     connect(cxOsnovanie, &QComboBox::activated, this, &TformDocIn::basisChosen);
     connect(block, &CounterpartyBlock::picked, this, &TformDocIn::vatRuleAfterPick);
+    cashLimit = new CashLimitNote(dm, tblDoc, *binder, cxPayWay);
     setPageFocus({block->cxNAME, cxNINV, cxDOG1, cxNOFF});
     searchOnF5({block->cxNAME, block->cxEGN, block->cxADR, cxDOCTEXT, block->cxIN, block->cxFIRM,
                 cxDOG1, cxDOG2, cxTCER, cxNOTE});
@@ -83,6 +85,7 @@ void TformDocIn::applyOpeningRules() {
     // Opening only enables and disables: company data stored in the document
     // stays as it is until the operator clears a check box himself.
     setCompanyEnabled(field("CREGDDS").toString() == "1", false);
+    cashLimit->refresh();
 }
 
 void TformDocIn::companyToggle() {

@@ -2,6 +2,8 @@
 
 #include "documents/doc_form_base.h"
 
+class CashLimitNote;
+
 // "Приходен документ": the header of a purchase.
 class TformDocIn : public DocFormBase {
     Q_OBJECT
@@ -13,6 +15,7 @@ public:
     DateBox* cxDOFF;
     QLineEdit* cxNOTE;
     QComboBox *cxObrab1, *cxObrab2;
+    CashLimitNote* cashLimit;  // the yearly cash limit of a person, under the payment
 
     // Operator rules, public so that tests can drive them like a click.
     void companyToggle();

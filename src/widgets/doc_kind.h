@@ -75,6 +75,8 @@ public:
     virtual QString deleteRefusal(const DataSet&) const { return {}; }
     // The type made instead when a form asks for the other one (FormResult::OtherType).
     virtual int otherType(int type) const { return type; }
+    // Inside the saving unit, before the row is posted: the law's checks that may change it.
+    virtual void beforeSave(Tdm&, DataSet&) const {}
     // After an edited document was saved and re-read (details, derived rows).
     virtual void afterEdit(DocTab&) const {}
     // Anything else the tab needs once built (a detail data set following the current row).

@@ -46,6 +46,7 @@ void DocLifecycle::saveRow(bool numbered) {
                           list_.value("DOCTYPE").toInt(), typed, list_.value("ID").toLongLong());
     if (number != typed) list_.setValue("DOCNUM", number);
     try {
+        if (list_.isEditing()) kind_.beforeSave(dm_, list_);
         if (list_.isEditing()) list_.post();
         unit.commit();
     } catch (const fb::DbError&) {
