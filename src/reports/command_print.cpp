@@ -1,0 +1,290 @@
+#include "reports/command_print.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "core/data_module.h"
+#include "core/dataset.h"
+#include "core/doc_dataset.h"
+#include "core/firebird/db_error.h"
+#include "core/firebird/statement.h"
+#include "core/list_datasets.h"
+#include "core/prompter.h"
+#include "reports/form_text.h"
+#include "reports/params_KK.h"
+#include "reports/params_protocols.h"
+#include "reports/params_stock.h"
+#include "reports/print_DocEEO.h"
+#include "reports/print_DocIn.h"
+#include "reports/print_DocKK.h"
+#include "reports/print_DocMPS.h"
+#include "reports/print_ui.h"
+#include "widgets/combo_helpers.h"
+#include "widgets/db_editors.h"
+
+namespace {
+
+// The first row of a query, empty when there is none; errors raise.
+QVariantList firstRow(Tdm& dm, const QString& sql, const QVariantList& params) {
+    fb::Statement q(dm.tr(), sql);
+    q.bindAll(params);
+    q.open();
+    QVariantList row;
+    if (q.fetch())
+        for (int i = 0; i < q.columnCount(); ++i) row << q.value(i);
+    return row;
+}
+
+// The table a document kind prints from, and the type its documents have (-1: any).
+struct DocKindTable {
+    const char* table;
+    int type;
+};
+
+const std::map<int, DocKindTable>& documentKinds() {
+    static const std::map<int, DocKindTable> kinds{
+        {51, {"KK", 0}},   {52, {"KK", 1}},   {81, {"DOC", 0}},  {82, {"DOC", 1}},
+        {98, {"DOC", 0}},  {100, {"DOC", 0}}, {101, {"DOC", 1}}, {151, {"DOC", 0}},
+        {152, {"DOC", 1}}, {200, {"MPS", 2}}, {201, {"MPS", 2}}, {202, {"MPS", 2}},
+        {203, {"MPS", 2}}, {204, {"MPS", 2}}, {205, {"MPS", 2}}, {211, {"EEO", 3}},
+        {222, {"DOC", 1}}, {223, {"DOC", 1}}};
+    return kinds;
+}
+
+// The report host's modal loop without a window: its pages go to the file.
+class PdfRun {
+public:
+    explicit PdfRun(QString file) : file_(std::move(file)) {
+        setModalRunner([this](QDialog& d) {
+            if (auto* host = qobject_cast<TformText*>(&d))
+                written_ = host->engine.exportPdf(file_) || written_;
+            return int(QDialog::Rejected);
+        });
+    }
+    ~PdfRun() { setModalRunner(nullptr); }
+    PdfRun(const PdfRun&) = delete;
+    PdfRun& operator=(const PdfRun&) = delete;
+    bool written() const { return written_; }
+
+private:
+    QString file_;
+    bool written_ = false;
+};
+
+// The document as a tab would lend it to its print dialog.
+class CommandHost : public DocPrintHost {
+public:
+    CommandHost(Tdm& dm, DataSet& doc, const ReportSources& sources)
+        : dm_(dm), doc_(doc), sources_(sources) {}
+    Tdm& dm() override { return dm_; }
+    DataSet& doc() override { return doc_; }
+    int currentDocId() const override { return doc_.value("ID").toInt(); }
+    DocView focusedView() const override {
+        return doc_.value("DOCTYPE").toInt() == 1 ? DocView::Sales : DocView::Purchases;
+    }
+    ReportSources reportSources() const override { return sources_; }
+
+private:
+    Tdm& dm_;
+    DataSet& doc_;
+    ReportSources sources_;
+};
+
+// The print dialog's action for the kind, as its button runs it.
+void printDocument(int kind, CommandHost& host) {
+    auto click = [](QPushButton* b) { b->click(); };
+    switch (kind) {
+        case 100:
+        case 101:
+            return printSelectedDocument(host);
+        case 51:
+        case 52:
+            return printSelectedOrder(host);
+        case 81:
+        case 98:
+        case 151: {
+            TprintDocIn d(host);
+            return click(kind == 81 ? d.btnProtokol : kind == 98 ? d.btnObrabotka : d.btnDogovor);
+        }
+        case 82:
+        case 152:
+        case 222:
+        case 223: {
+            TprintDocOut d(host);
+            return click(kind == 82    ? d.btnProtokol
+                         : kind == 152 ? d.btnDogovor
+                         : kind == 222 ? d.btnFaktura
+                                       : d.btnDeklaracia);
+        }
+        case 211: {
+            TprintDocEEO d(host);
+            return click(d.btnDeklaracia);
+        }
+        default: {
+            TprintDocMPS d(host);
+            QPushButton* const buttons[] = {d.btnUdost2,  d.btnUdost1, d.btnDeklaracia,
+                                            d.btnDogovor, d.btnRazkom, d.btnProtokol};
+            return click(buttons[kind - 200]);
+        }
+    }
+}
+
+PrintExit printOneDocument(Tdm& dm, const PrintCommand& c) {
+    const DocKindTable& t = documentKinds().at(c.kind);
+    const QString table = QLatin1String(t.table);
+    const QVariantList row =
+        firstRow(dm,
+                 QStringLiteral("SELECT SKLID, DOCTYPE, DOCDATE FROM %1 WHERE ID=? AND DOCVOID=0")
+                     .arg(table),
+                 {c.doc});
+    if (row.size() < 3 || row[0].isNull()) {
+        prompter().message(
+            QStringLiteral("Няма документ %1 в таблицата %2.").arg(c.doc).arg(table));
+        return PrintExit::Usage;
+    }
+    if (row[1].toInt() != t.type) {
+        prompter().message(
+            QStringLiteral("Документ %1 не се печата като вид %2.").arg(c.doc).arg(c.kind));
+        return PrintExit::Usage;
+    }
+    DataSet doc(dm), lines(dm);
+    ReportSources sources;
+    sources.siteId = row[0].toInt();
+    if (table == "DOC") {
+        defineDocDataSet(doc);
+        defineItemDataSet(lines, int(c.doc));
+        sources.doc = &doc;
+        sources.items = &lines;
+    } else if (table == "MPS") {
+        defineMpsDataSet(doc);
+        defineMpsDetDataSet(lines);
+        lines.setParam("PMPSID", c.doc);
+        sources.doc = &doc;
+        sources.items = &lines;
+    } else if (table == "EEO") {
+        defineEeoDataSet(doc);
+        sources.eeo = &doc;
+    } else {
+        defineKkDataSet(doc);
+        sources.cash = &doc;
+    }
+    doc.setParam("PSKLID", row[0]);
+    doc.setParam("PTYPE", row[1]);
+    doc.setParam("PLODATE", row[2]);
+    doc.setParam("PHIDATE", row[2]);
+    doc.open();
+    if (!doc.locate("ID", c.doc)) return PrintExit::Usage;
+    if (lines.param("PMPSID").isValid() || table == "DOC") lines.open();
+    CommandHost host(dm, doc, sources);
+    PdfRun run(c.pdf);
+    printDocument(c.kind, host);
+    return run.written() ? PrintExit::Written : PrintExit::Refused;
+}
+
+// A period dialog with the command's dates and site; the rest as the dialog proposes it.
+template <class Dialog>
+std::unique_ptr<TparamsReport> periodDialog(Tdm& dm, const PrintCommand& c) {
+    auto d = std::make_unique<Dialog>(dm, ReportContext{c.site, {c.from, c.to}});
+    if constexpr (requires { d->boxDateFrom; }) {
+        d->boxDateFrom->setDate(c.from);
+        d->boxDateTo->setDate(c.to);
+    } else {
+        // By number: the purchases of the period.
+        const QVariantList range =
+            firstRow(dm,
+                     "SELECT MIN(DOCNUM), MAX(DOCNUM) FROM DOC WHERE DOCTYPE=0 AND DOCVOID=0 AND "
+                     "DOCNUM<>0 AND DOCDATE BETWEEN ? AND ? AND (?=0 OR SKLID=?)",
+                     {c.from, c.to, c.site, c.site});
+        d->boxNumberFrom->setValue(range.value(0).toLongLong());
+        d->boxNumberTo->setValue(range.value(1).toLongLong());
+    }
+    if constexpr (requires { d->boxSite; })
+        if (c.site != 0) d->boxSite->setCurrentIndex(d->boxSite->findData(qlonglong(c.site)));
+    return d;
+}
+
+using PeriodDialog = std::unique_ptr<TparamsReport> (*)(Tdm&, const PrintCommand&);
+
+const std::map<int, PeriodDialog>& periodKinds() {
+    static const std::map<int, PeriodDialog> kinds{
+        {10, periodDialog<TparamsDocList>},      {11, periodDialog<TparamsList>},
+        {12, periodDialog<TparamsDtKt>},         {13, periodDialog<TparamsDtKtSdo>},
+        {21, periodDialog<TparamsProtPok>},      {41, periodDialog<TparamsProtPokDDS1>},
+        {42, periodDialog<TparamsProtPokDDS1a>}, {55, periodDialog<TparamsKK>},
+        {241, periodDialog<TparamsProtPokMPS1>}, {242, periodDialog<TparamsProtPokMPS1a>}};
+    return kinds;
+}
+
+PrintExit printPeriod(Tdm& dm, const PrintCommand& c) {
+    const std::unique_ptr<TparamsReport> dialog = periodKinds().at(c.kind)(dm, c);
+    PdfRun run(c.pdf);
+    dialog->btnOKClick();
+    return run.written() ? PrintExit::Written : PrintExit::Refused;
+}
+
+}  // namespace
+
+bool isDocumentKind(int kind) {
+    return documentKinds().count(kind) > 0;
+}
+
+bool isPeriodKind(int kind) {
+    return periodKinds().count(kind) > 0;
+}
+
+QString printUsage() {
+    return QStringLiteral(
+        "usage: zelvant-print DATABASE KIND --doc ID --pdf FILE\n"
+        "       zelvant-print DATABASE KIND --from yyyy-mm-dd --to yyyy-mm-dd [--site ID] "
+        "--pdf FILE\n");
+}
+
+std::optional<PrintCommand> parsePrintCommand(const QStringList& args) {
+    if (args.size() < 2) return std::nullopt;
+    PrintCommand c;
+    c.database = args[0];
+    bool ok = false;
+    c.kind = args[1].toInt(&ok);
+    if (!ok) return std::nullopt;
+    QStringList seen;
+    for (qsizetype i = 2; i < args.size(); i += 2) {
+        const QString option = args[i];
+        if (i + 1 >= args.size() || seen.contains(option)) return std::nullopt;
+        seen << option;
+        const QString value = args[i + 1];
+        if (option == "--pdf") {
+            c.pdf = value;
+        } else if (option == "--doc") {
+            c.doc = value.toLongLong(&ok);
+            if (!ok || c.doc <= 0) return std::nullopt;
+        } else if (option == "--site") {
+            c.site = value.toInt(&ok);
+            if (!ok || c.site <= 0) return std::nullopt;
+        } else if (option == "--from" || option == "--to") {
+            const QDate d = QDate::fromString(value, Qt::ISODate);
+            if (!d.isValid()) return std::nullopt;
+            (option == "--from" ? c.from : c.to) = d;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (c.pdf.isEmpty()) return std::nullopt;
+    if (isDocumentKind(c.kind))
+        return seen.contains("--doc") && seen.size() == 2 ? std::optional(c) : std::nullopt;
+    if (isPeriodKind(c.kind) && c.from.isValid() && c.to.isValid() && c.from <= c.to &&
+        !seen.contains("--doc"))
+        return c;
+    return std::nullopt;
+}
+
+PrintExit runPrintCommand(Tdm& dm, const PrintCommand& c) {
+    try {
+        return isDocumentKind(c.kind) ? printOneDocument(dm, c) : printPeriod(dm, c);
+    } catch (const fb::DbError& e) {
+        prompter().message(e.message());
+        return PrintExit::Refused;
+    }
+}
