@@ -10,18 +10,6 @@
 
 namespace {
 
-// Rows 1..count of a generated data set: `fields` is its select list over R,
-// the row's number. Firebird recurses 1024 levels at most: three digits.
-QString generatedRows(const QString& fields, int count) {
-    return QStringLiteral(
-               "WITH RECURSIVE D AS (SELECT 0 AS I FROM RDB$DATABASE UNION ALL "
-               "SELECT I + 1 FROM D WHERE I < 9), "
-               "N AS (SELECT A.I * 100 + B.I * 10 + C.I + 1 AS R FROM D A, D B, D C) "
-               "SELECT %1 FROM N WHERE R <= %2 ORDER BY R")
-        .arg(fields)
-        .arg(count);
-}
-
 // The largest quantity and amount, alternately negative so that the sums stay
 // within the same sizes.
 const QString kQty = QStringLiteral("IIF(MOD(R, 2) = 0, -9999999.999, 9999999.999)");

@@ -1,0 +1,101 @@
+// The long tables of the reports, laid out a row at a time: the pages of each
+// kind hold the same rows, sums and headers as the pages of the same data laid
+// out as one document (kept in expected/, page by page, blanks squeezed).
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+
+#include "report_support.h"
+#include "reports/report.h"
+
+namespace {
+
+// Page texts, blanks squeezed, the date of printing named, one line each.
+QString pageLines(const QString& pdfText) {
+    const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+    QStringList out;
+    const QStringList pages = pdfText.split('\f', Qt::SkipEmptyParts);
+    for (int p = 0; p < pages.size(); ++p) {
+        out << QString("--- стр. %1").arg(p + 1);
+        for (QString line : pages[p].split('\n')) {
+            line = line.simplified().replace(today, "<днес>");
+            if (!line.isEmpty()) out << line;
+        }
+    }
+    return out.join('\n') + '\n';
+}
+
+struct Case {
+    int kind;
+    QString fields;
+    QMap<QString, QString> variables;
+};
+
+}  // namespace
+
+class ReportBandTest : public ReportTest {};
+
+TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
+    const Case cases[] = {
+        {10,
+         "R AS ID, R + 100 AS DOCNUM, DATEADD(MOD(R, 365) DAY TO DATE '2026-01-01') AS DOCDATE, "
+         "IIF(MOD(R, 7) = 0, 'Скрап ' || R || ' ЕООД', 'Продавач ' || R) AS CFIRMA, "
+         "'Иван Петров ' || R AS CNAME, IIF(MOD(R, 7) = 0, 1, 0) AS CISFIRMA, "
+         "'75010' || (10000 + R) AS CEGN, '1310' || (70000 + R) AS CINZDDS, "
+         "IIF(MOD(R, 5) = 0, R * 3, NULL) AS NINV, "
+         "IIF(MOD(R, 5) = 0, DATEADD(MOD(R, 365) DAY TO DATE '2026-01-01'), NULL) AS DINV, "
+         "IIF(MOD(R, 11) = 0, 'с товарителница и кантарна бележка ' || R, '') AS DOCTEXT, "
+         "R * 12.37 AS TOTAL, IIF(MOD(R, 97) = 0, 1, 0) AS ANUL, 'лв.' AS VAL",
+         {{"num1", "101"},
+          {"num2", "2100"},
+          {"skl", "Варна"},
+          {"total", "24746185.00"},
+          {"who1", "Метал Рециклинг ООД"},
+          {"who2", "203040506"}}},
+        {12,
+         "R AS NOMID, 'Артикул ' || R || IIF(MOD(R, 13) = 0, ' смесен, с примеси от пластмаса и "
+         "гума', '') AS NOMNAME, IIF(MOD(R, 9) = 0, 'бр.', 'кг') AS NOMMR, R * 0.013 AS PRC_P, "
+         "R * 1.5 AS NSQTY, R * 0.75 AS NS_P, R * 2.25 AS DTQTY, R * 3.1 AS DT_P, "
+         "R * 0.5 AS KTQTY, R * 0.9 AS KT_P, R * 3.25 AS KSQTY, R * 2.95 AS KS_P",
+         {{"date1", "01.01.2026"}, {"date2", "31.12.2026"}, {"skl", "Варна"}}},
+        {13,
+         "R AS NOMID, 'Артикул ' || R AS NOMNAME, IIF(MOD(R, 9) = 0, 'бр.', 'кг') AS NOMMR, "
+         "R * 1.5 AS NSQTY, R * 2.25 AS DTQTY, R * 0.5 AS KTQTY, R * 3.25 AS KSQTY, "
+         "'17 04 ' || (10 + (R - 1) / 137) AS CODE1, "
+         "'Отпадъци с код 17 04 ' || (10 + (R - 1) / 137) AS TEXT1",
+         {{"date1", "01.01.2026"}, {"date2", "31.12.2026"}, {"skl", "Варна"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        DataSet data(*dm);
+        data.setSelectSql(generatedRows(c.fields, 2000));
+        data.open();
+        ASSERT_EQ(data.rowCount(), 2000);
+        Report r;
+        ASSERT_TRUE(r.loadFromFile(templatePath(c.kind)));
+        r.setDetail(&data);
+        for (auto it = c.variables.cbegin(); it != c.variables.cend(); ++it)
+            r.setVariable(it.key(), it.value());
+        r.prepare();
+        const QString pdf = dir.filePath("bands.pdf");
+        ASSERT_TRUE(r.exportPdf(pdf));
+        const QString name = QString("bands-%1").arg(c.kind, 3, 10, QChar('0'));
+        const QString look = QDir(ZELVANT_BUILD_DIR).filePath(name);
+        QFile::remove(look + ".pdf");
+        QFile::copy(pdf, look + ".pdf");
+        QProcess::execute("pdftoppm", {"-png", "-r", "60", "-l", "2", pdf, look});
+        const QString actual = pageLines(pdfText(pdf));
+        QFile out(look + ".txt");
+        if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8());
+
+        QFile expected(QStringLiteral(ZELVANT_SOURCE_DIR "/tests/reports/expected/%1.txt")
+                           .arg(name));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << expected.fileName().toStdString();
+        const QStringList want = QString::fromUtf8(expected.readAll()).split('\n');
+        const QStringList got = actual.split('\n');
+        // Line by line, so that a failure names the first page that differs.
+        for (int i = 0; i < std::max(want.size(), got.size()); ++i)
+            ASSERT_EQ(got.value(i), want.value(i)) << "line " << i + 1 << " of " << name.toStdString();
+    }
+}
