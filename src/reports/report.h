@@ -20,7 +20,8 @@ class ReportWorker;
 // The report engine: an HTML template with mustache tags, filled from named
 // variables, the current row of the master data set ("frxMaster"), every row
 // of the detail data set ("frxDetail") and the report functions, then laid out
-// by QTextDocument on A4 pages with 10 mm margins.
+// on A4 pages with 10 mm margins: QTextDocument for the HTML, the engine itself
+// for the rows of banded tables.
 //
 // What a template sees:
 //   {{name}}                 a variable; "&#13;&#10;" and line feeds in it become line breaks
@@ -58,6 +59,9 @@ class ReportWorker;
 //                            the page's number and the number of pages
 // Page breaks: style="page-break-before: always"; a table's <thead> repeats on every page;
 // a table row that fits on a page is never split between two.
+//   <table banded>           a long table laid out a row at a time (see BandTable):
+//                            its <colgroup> gives the columns, <tr keep="next"> a row
+//                            that never ends a page
 class Report {
 public:
     Report();

@@ -133,7 +133,7 @@ constexpr double kEpsilon = 0.5;  // of a pixel: a cut this close to the page to
 
 }  // namespace
 
-std::vector<BodyPage> cutPages(const QTextDocument& body, double pageHeight) {
+std::vector<BodyPage> cutPages(const QTextDocument& body, double pageHeight, double firstHeight) {
     const std::vector<Cut> cuts = CutFinder(body).find();
     const double end = body.documentLayout()->documentSize().height();
     std::vector<BodyPage> pages;
@@ -142,7 +142,8 @@ std::vector<BodyPage> cutPages(const QTextDocument& body, double pageHeight) {
     while (pages.empty() || page.body.top < end - kEpsilon) {
         // A header that leaves little room for rows is left out.
         if (page.header.height() > pageHeight / 2) page.header = {};
-        const double limit = page.body.top + pageHeight - page.header.height();
+        const double room = pages.empty() ? firstHeight : pageHeight;
+        const double limit = page.body.top + room - page.header.height();
         while (next < cuts.size() && cuts[next].y <= page.body.top + kEpsilon) ++next;
         const Cut* chosen = nullptr;  // the lowest that fits, or the first forced one
         for (size_t i = next; i < cuts.size() && cuts[i].y <= limit; ++i) {
@@ -152,6 +153,8 @@ std::vector<BodyPage> cutPages(const QTextDocument& body, double pageHeight) {
         BodyPage following;
         if (end <= limit && !(chosen && chosen->forced)) {
             page.body.bottom = page.body.contentsEnd = end;
+        } else if (!chosen && pages.empty() && room < pageHeight) {
+            page.body.bottom = page.body.contentsEnd = page.body.top;  // all on the next page
         } else if (chosen) {
             page.body.bottom = chosen->y;
             page.body.contentsEnd = chosen->contentsEnd;

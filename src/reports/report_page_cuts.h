@@ -23,5 +23,7 @@ struct BodyPage {
 // Cuts a body laid out as one long page into pages of `pageHeight`: between
 // blocks, between lines of text and between table rows (a row that fits a
 // page is never split), and where the template asks for a page break. A table
-// that goes on to the next page repeats its header rows there.
-std::vector<BodyPage> cutPages(const QTextDocument& body, double pageHeight);
+// that goes on to the next page repeats its header rows there. The first page
+// has `firstHeight` left (the body starts below something else there); when
+// nothing fits in it, the first page is empty.
+std::vector<BodyPage> cutPages(const QTextDocument& body, double pageHeight, double firstHeight);

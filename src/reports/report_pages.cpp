@@ -31,17 +31,6 @@ const QRegularExpression& imgTag() {
     return re;
 }
 
-QString attribute(const QString& tag, const QString& name) {
-    const QRegularExpression re(
-        QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(name),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(tag);
-    if (!m.hasMatch()) return QString();
-    for (int i = 1; i <= 3; ++i)
-        if (m.capturedStart(i) >= 0) return m.captured(i);
-    return QString();
-}
-
 // Picture objects: the loaded image, else what the template gives, else nothing.
 QString placePictures(const QString& html, const QHash<QString, QImage>& pictures,
                       QHash<QString, QImage>& resources) {
@@ -51,7 +40,7 @@ QString placePictures(const QString& html, const QHash<QString, QImage>& picture
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         QString tag = m.captured();
-        const QString name = attribute(tag, "name");
+        const QString name = htmlAttribute(tag, "name");
         if (pictures.contains(name)) {
             const QString url = QStringLiteral("picture:%1").arg(name);
             resources.insert(url, pictures.value(name));
@@ -60,7 +49,7 @@ QString placePictures(const QString& html, const QHash<QString, QImage>& picture
                 QRegularExpression::CaseInsensitiveOption);
             tag.remove(src);
             tag.insert(4, QStringLiteral(" src=\"%1\"").arg(url));
-        } else if (attribute(tag, "src").isEmpty()) {
+        } else if (htmlAttribute(tag, "src").isEmpty()) {
             tag.clear();
         }
         out += html.mid(last, m.capturedStart() - last) + tag;
@@ -72,6 +61,20 @@ QString placePictures(const QString& html, const QHash<QString, QImage>& picture
 QString withNumbers(QString html, int page, int pages) {
     return html.replace(QLatin1String("[Page#]"), QString::number(page))
         .replace(QLatin1String("[TotalPages#]"), QString::number(pages));
+}
+
+QFont defaultFont() {
+    QFont font;
+    font.setFamilies({"DejaVu Sans", "Arial", "Liberation Sans"});
+    font.setPointSizeF(10);
+    return font;
+}
+
+const QRegularExpression& bandedTable() {
+    static const QRegularExpression re(
+        QStringLiteral("<table\\b[^>]*\\bbanded\\b[^>]*>.*?</table\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re;
 }
 
 }  // namespace
@@ -89,22 +92,162 @@ ReportPages::ReportPages(const QString& filled, const QHash<QString, QImage>& pi
     bodyTop_ = header_.html.isEmpty() ? 0 : header_.height + kBandGap;
     bodyHeight_ =
         paper_.height() - bodyTop_ - (footer_.html.isEmpty() ? 0 : footer_.height + kBandGap);
-    // Laid out once as one long page: Qt's own pagination splits table rows.
-    body_ = newDocument(html);
-    pages_ = cutPages(*body_, bodyHeight_);
+    splitBody(html);
+    empty_ = newDocument(QString());
+    title_ = newDocument(html.left(html.indexOf(QLatin1String("</head>"), 0, Qt::CaseInsensitive)))
+                 ->metaInformation(QTextDocument::DocumentTitle)
+                 .simplified();
+    pages_.emplace_back();
+    double y = 0;  // the height used on the last page
+    for (int part = 0; part < int(parts_.size()); ++part) {
+        if (parts_[part].table)
+            placeTable(part, y);
+        else
+            placeBlock(part, y);
+    }
 }
 
 ReportPages::~ReportPages() = default;
+
+// HTML blocks between the banded tables; the first holds the head, the
+// others are given it for their styles.
+void ReportPages::splitBody(const QString& html) {
+    const BandStyleSheet css([this] {
+        static const QRegularExpression style(QStringLiteral("<style\\b[^>]*>(.*?)</style>"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+        QString text;
+        auto it = style.globalMatch(head_);
+        while (it.hasNext()) text += it.next().captured(1);
+        return text;
+    }());
+    const QString open = QStringLiteral("<html><head>%1</head><body>").arg(head_);
+    int last = 0;
+    const bool banded = bandedTable().match(html).hasMatch();
+    auto addBlock = [&](const QString& text) {
+        static const QRegularExpression visible(QStringLiteral("<img\\b|<hr\\b|>[^<]*\\S[^<]*<"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const bool first = last == 0;
+        const int head = text.indexOf(QLatin1String("</head>"), 0, Qt::CaseInsensitive);
+        const QString body = first && head >= 0 ? text.mid(head + 7) : text;
+        // Around the tables, a block without text takes no room.
+        if (banded && !visible.match('>' + body + '<').hasMatch()) return;
+        Part part;
+        part.doc = newDocument(first ? text : open + text);
+        parts_.push_back(std::move(part));
+    };
+    auto it = bandedTable().globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        addBlock(html.mid(last, m.capturedStart() - last));
+        last = m.capturedEnd();
+        Part part;
+        part.table = std::make_unique<BandTable>(m.captured(), css, defaultFont(), paper_.width(),
+                                                 layoutDevice());
+        parts_.push_back(std::move(part));
+    }
+    addBlock(html.mid(last));
+}
+
+const QTextDocument& ReportPages::body() const {
+    for (const Part& part : parts_)
+        if (part.doc) return *part.doc;
+    return *empty_;
+}
+
+// A short block after a table that does not fit below it (the notes and the
+// signatures) goes to the next page with the table's last two rows (its
+// totals, and a row they sum).
+bool ReportPages::keepWithLastRows(int part, double& y) {
+    const QTextDocument& doc = *parts_[part].doc;
+    const double height = doc.documentLayout()->documentSize().height();
+    if (part == 0 || !parts_[part - 1].table || height > bodyHeight_ / 2 ||
+        y + height <= bodyHeight_ || pages_.back().empty())
+        return false;
+    Piece& rows = pages_.back().back();
+    const BandTable& table = *parts_[part - 1].table;
+    if (rows.part != part - 1 || rows.to - rows.from < 3) return false;
+    Piece moved{part - 1, 0, {}, rows.to - 2, rows.to};
+    const double movedHeight = table.headerHeight() + 2 * table.edge() +
+                               table.rowHeight(moved.from) + table.rowHeight(moved.from + 1);
+    if (movedHeight + height > bodyHeight_) return false;
+    rows.to = moved.from;
+    pages_.push_back({moved});
+    y = movedHeight;
+    Piece block{part, y, {}, 0, 0};
+    block.slices.body = {0, height, height};
+    pages_.back().push_back(block);
+    y += height;
+    return true;
+}
+
+void ReportPages::placeBlock(int part, double& y) {
+    if (keepWithLastRows(part, y)) return;
+    const std::vector<BodyPage> slices = cutPages(*parts_[part].doc, bodyHeight_, bodyHeight_ - y);
+    for (size_t i = 0; i < slices.size(); ++i) {
+        if (i > 0) {
+            pages_.emplace_back();
+            y = 0;
+        }
+        const BodyPage& s = slices[i];
+        if (s.body.isEmpty() && s.header.isEmpty()) continue;
+        pages_.back().push_back({part, y, s, 0, 0});
+        y += s.header.height() + s.body.height();
+    }
+}
+
+// Whole rows on every page below the header rows; a row kept with the next
+// one does not end a page.
+void ReportPages::placeTable(int part, double& y) {
+    const BandTable& table = *parts_[part].table;
+    const int rows = table.rowCount();
+    const double header = table.headerHeight() + 2 * table.edge();
+    int row = table.headerRows();
+    if (row >= rows) {
+        pages_.back().push_back({part, y, {}, row, row});
+        y += header;
+        return;
+    }
+    while (row < rows) {
+        const double room = bodyHeight_ - y - header;
+        int end = row;
+        double used = 0;
+        while (end < rows) {
+            int next = end;
+            double h = 0;
+            do h += table.rowHeight(next);
+            while (table.keepsWithNext(next++) && next < rows);
+            if (used + h > room) break;
+            used += h;
+            end = next;
+        }
+        if (end == row) {
+            if (y > 0) {
+                pages_.emplace_back();
+                y = 0;
+                continue;
+            }
+            // Rows kept together that are taller than a page: as many as fit, one at least.
+            used = table.rowHeight(end++);
+            while (end < rows && used + table.rowHeight(end) <= room)
+                used += table.rowHeight(end++);
+        }
+        pages_.back().push_back({part, y, {}, row, end});
+        y += header + used;
+        row = end;
+        if (row < rows) {
+            pages_.emplace_back();
+            y = 0;
+        }
+    }
+}
 
 std::unique_ptr<QTextDocument> ReportPages::newDocument(const QString& html) const {
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(layoutDevice());
     doc->setUseDesignMetrics(true);
     doc->setDocumentMargin(0);
-    QFont font;
-    font.setFamilies({"DejaVu Sans", "Arial", "Liberation Sans"});
-    font.setPointSizeF(10);
-    doc->setDefaultFont(font);
+    doc->setDefaultFont(defaultFont());
     for (auto it = resources_.cbegin(); it != resources_.cend(); ++it)
         doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     // The width first: the text is laid out as it is set, and again on any change.
@@ -129,10 +272,6 @@ ReportPages::Band ReportPages::band(const QString& tag, QString& html) const {
     return b;
 }
 
-QString ReportPages::title() const {
-    return body_->metaInformation(QTextDocument::DocumentTitle).simplified();
-}
-
 void ReportPages::paintBand(QPainter& painter, const Band& band, int page) const {
     if (band.html.isEmpty()) return;
     auto doc = newDocument(withNumbers(band.html, page + 1, pageCount()));
@@ -143,7 +282,8 @@ void ReportPages::paintBand(QPainter& painter, const Band& band, int page) const
 }
 
 // Draws the slice with its top at the painter's origin.
-void ReportPages::paintSlice(QPainter& painter, const BodySlice& slice) const {
+void ReportPages::paintSlice(QPainter& painter, const QTextDocument& doc,
+                             const BodySlice& slice) const {
     if (slice.isEmpty()) return;
     painter.save();
     painter.translate(0, -slice.top);
@@ -152,7 +292,29 @@ void ReportPages::paintSlice(QPainter& painter, const BodySlice& slice) const {
     ctx.palette.setColor(QPalette::Text, Qt::black);
     // Narrower than the clip: what only touches the slice is not drawn at all.
     ctx.clip = QRectF(0, slice.top + 0.5, paper_.width(), slice.contentsEnd - slice.top - 1);
-    body_->documentLayout()->draw(&painter, ctx);
+    doc.documentLayout()->draw(&painter, ctx);
+    painter.restore();
+}
+
+void ReportPages::paintPiece(QPainter& painter, const Piece& piece) const {
+    painter.save();
+    painter.translate(0, bodyTop_ + piece.top);
+    if (const QTextDocument* doc = parts_[piece.part].doc.get()) {
+        paintSlice(painter, *doc, piece.slices.header);
+        painter.translate(0, piece.slices.header.height());
+        paintSlice(painter, *doc, piece.slices.body);
+    } else {
+        const BandTable& table = *parts_[piece.part].table;
+        double y = table.edge();
+        for (int r = 0; r < table.headerRows(); ++r) {
+            table.paintRow(painter, r, y);
+            y += table.rowHeight(r);
+        }
+        for (int r = piece.from; r < piece.to; ++r) {
+            table.paintRow(painter, r, y);
+            y += table.rowHeight(r);
+        }
+    }
     painter.restore();
 }
 
@@ -161,20 +323,13 @@ void ReportPages::paintPage(QPainter& painter, int page) const {
     paintBand(painter, header_, page);
     painter.restore();
 
-    painter.save();
-    painter.translate(0, bodyTop_);
-    const BodyPage& slices = pages_[page];
-    paintSlice(painter, slices.header);
-    painter.translate(0, slices.header.height());
-    paintSlice(painter, slices.body);
-    painter.restore();
+    for (const Piece& piece : pages_[page]) paintPiece(painter, piece);
 
     painter.save();
     painter.translate(0, paper_.height() - footer_.height);
     paintBand(painter, footer_, page);
     painter.restore();
 }
-
 void ReportPages::print(QPagedPaintDevice* device) const {
     QPainter painter(device);
     if (!painter.isActive()) return;

@@ -8,15 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "reports/report_band.h"
 #include "reports/report_page_cuts.h"
 
 class QPagedPaintDevice;
 class QPainter;
 
-// The pages of a filled template: the body laid out once in the width of A4
-// and cut into pages the height of the printable area less the page header and
-// footer, which are laid out anew for every page with its number. Made, drawn
-// and freed in the report's thread.
+// The pages of a filled template: the body is a flow of HTML blocks, each laid
+// out once in the width of A4, and banded tables, laid out a row at a time;
+// they are cut into pages the height of the printable area less the page
+// header and footer, which are laid out anew for every page with its number.
+// Made, drawn and freed in the report's thread.
 class ReportPages {
 public:
     // Layout pixels: 96 per inch, whatever the device.
@@ -25,9 +27,10 @@ public:
     ReportPages(const QString& html, const QHash<QString, QImage>& pictures);
     ~ReportPages();
 
-    const QTextDocument& body() const { return *body_; }
+    // The first HTML block of the body (all of it when it has no banded table).
+    const QTextDocument& body() const;
     int pageCount() const { return int(pages_.size()); }
-    QString title() const;
+    QString title() const { return title_; }
 
     // Draws page `page` (0-based) with the painter's origin at the top left
     // of the printable area, in layout pixels.
@@ -42,16 +45,34 @@ private:
         QString html;  // empty: none
         double height = 0;
     };
+    // One part of the body's flow: an HTML block or a banded table.
+    struct Part {
+        std::unique_ptr<QTextDocument> doc;
+        std::unique_ptr<BandTable> table;
+    };
+    // What a page shows of a part, from `top` below the page header.
+    struct Piece {
+        int part = 0;
+        double top = 0;
+        BodyPage slices;       // of a block
+        int from = 0, to = 0;  // of a table: its header rows, then rows [from, to)
+    };
     std::unique_ptr<QTextDocument> newDocument(const QString& html) const;
     Band band(const QString& tag, QString& html) const;
+    void splitBody(const QString& html);
+    void placeBlock(int part, double& y);
+    void placeTable(int part, double& y);
+    bool keepWithLastRows(int part, double& y);
     void paintBand(QPainter& painter, const Band& band, int page) const;
-    void paintSlice(QPainter& painter, const BodySlice& slice) const;
+    void paintSlice(QPainter& painter, const QTextDocument& doc, const BodySlice& slice) const;
+    void paintPiece(QPainter& painter, const Piece& piece) const;
 
     QHash<QString, QImage> resources_;  // by URL
-    QString head_;
+    QString head_, title_;
     Band header_, footer_;
-    std::unique_ptr<QTextDocument> body_;
-    QSizeF paper_;  // the printable area
+    std::vector<Part> parts_;
+    std::unique_ptr<QTextDocument> empty_;  // the body when it has no HTML block
+    QSizeF paper_;                          // the printable area
     double bodyTop_ = 0, bodyHeight_ = 0;
-    std::vector<BodyPage> pages_;
+    std::vector<std::vector<Piece>> pages_;
 };

@@ -89,13 +89,18 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
         QFile out(look + ".txt");
         if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8());
 
-        QFile expected(QStringLiteral(ZELVANT_SOURCE_DIR "/tests/reports/expected/%1.txt")
-                           .arg(name));
+        QFile expected(
+            QStringLiteral(ZELVANT_SOURCE_DIR "/tests/reports/expected/%1.txt").arg(name));
         ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << expected.fileName().toStdString();
         const QStringList want = QString::fromUtf8(expected.readAll()).split('\n');
         const QStringList got = actual.split('\n');
         // Line by line, so that a failure names the first page that differs.
-        for (int i = 0; i < std::max(want.size(), got.size()); ++i)
-            ASSERT_EQ(got.value(i), want.value(i)) << "line " << i + 1 << " of " << name.toStdString();
+        for (int i = 0; i < std::max(want.size(), got.size()); ++i) {
+            if (got.value(i) == want.value(i)) continue;
+            ADD_FAILURE() << "line " << i + 1 << " of " << name.toStdString() << ": "
+                          << got.value(i).toStdString() << " | expected "
+                          << want.value(i).toStdString();
+            break;
+        }
     }
 }
