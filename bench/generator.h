@@ -37,3 +37,7 @@ GeneratorCounts generateDatabase(const QString& path, const GeneratorOptions& op
 // The database the benchmarks run on: ZELVANT_BENCH_DB, else a small one
 // (10 000 documents) generated into the given folder.
 QString benchDatabasePath(const QString& folder);
+
+// The select of rows 1..count (up to 10 000) of a generated data set without
+// tables: `fields` is its select list over R, the row's number.
+QString generatedRows(const QString& fields, int count);

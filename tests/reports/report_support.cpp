@@ -12,18 +12,6 @@ QString pdfText(const QString& file) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString generatedRows(const QString& fields, int count) {
-    // Firebird recurses 1024 levels at most: four digits of ten.
-    return QStringLiteral(
-               "WITH RECURSIVE D AS (SELECT 0 AS I FROM RDB$DATABASE UNION ALL "
-               "SELECT I + 1 FROM D WHERE I < 9), "
-               "N AS (SELECT A.I * 1000 + B.I * 100 + C.I * 10 + E.I + 1 AS R "
-               "FROM D A, D B, D C, D E) "
-               "SELECT %1 FROM N WHERE R <= %2 ORDER BY R")
-        .arg(fields)
-        .arg(count);
-}
-
 void installProgram(const QString& folder, const QString& database) {
     initGlobals(QDir(folder).filePath("zelvant"), {database});
     QDir(folder).mkdir("frx");

@@ -80,10 +80,6 @@ void onNextModal(std::function<void(Form&)> work) {
 // The text of a PDF file, pages separated by form feeds.
 QString pdfText(const QString& file);
 
-// The select of rows 1..count (up to 10 000) of a generated data set: `fields`
-// is its select list over R, the row's number.
-QString generatedRows(const QString& fields, int count);
-
 // The program in a folder, on a database, with the templates of the source
 // tree beside it.
 void installProgram(const QString& folder, const QString& database);

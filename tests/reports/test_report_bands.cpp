@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "generator.h"
 #include "report_support.h"
 #include "reports/report.h"
 

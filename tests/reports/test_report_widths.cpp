@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "generator.h"
 #include "report_support.h"
 #include "reports/report.h"
 
