@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "generator.h"
 #include "report_support.h"
@@ -104,4 +105,60 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
             break;
         }
     }
+}
+
+namespace {
+
+// The pages of a template of literal rows: "ред N" one line each, with the
+// row given put at `at`.
+QStringList literalPages(const QString& dir, const QString& special, int at) {
+    QString rows;
+    for (int i = 1; i <= 120; ++i)
+        rows += i == at ? special : QString("<tr><td>ред %1</td><td>%1.00</td></tr>\n").arg(i);
+    Report r;
+    r.setTemplateText(
+        "<html><body><p>Заглавие</p><table banded width=\"100%\" cellpadding=\"2\" border=\"1\">"
+        "<colgroup><col><col width=\"80\" align=\"right\"></colgroup>"
+        "<thead><tr><th>Ред</th><th>Сума</th></tr></thead>\n" +
+        rows + "</table><p>Съставил: ..........</p></body></html>");
+    r.prepare();
+    const QString pdf = QDir(dir).filePath("literal.pdf");
+    EXPECT_TRUE(r.exportPdf(pdf));
+    return pdfText(pdf).split('\f', Qt::SkipEmptyParts);
+}
+
+// The last text line of a page.
+QString lastLine(const QString& page) {
+    const QStringList lines = page.split('\n', Qt::SkipEmptyParts);
+    for (int i = int(lines.size()) - 1; i >= 0; --i)
+        if (!lines[i].simplified().isEmpty()) return lines[i].simplified();
+    return QString();
+}
+
+}  // namespace
+
+TEST(ReportBands, GroupTitlesAndTallRowsAreNeverLeftAtAPageEnd) {
+    QTemporaryDir dir;
+    // Where page 1 ends with plain rows.
+    const QStringList plain = literalPages(dir.path(), QString(), 0);
+    ASSERT_GE(plain.size(), 2);
+    const QString end = lastLine(plain[0]);
+    ASSERT_TRUE(end.startsWith("ред ")) << end.toStdString();
+    const int last = end.split(' ').value(1).toInt();
+    EXPECT_TRUE(plain[1].simplified().contains("Ред Сума"));  // the header again
+
+    // A group title there goes over with the row it heads.
+    QStringList pages = literalPages(
+        dir.path(), "<tr keep=\"next\"><td colspan=\"2\"><b>Група А</b></td></tr>", last);
+    EXPECT_FALSE(pages[0].contains("Група А"));
+    EXPECT_TRUE(pages[1].contains("Група А"));
+
+    // A row of several lines there is not split: all of it on the next page.
+    pages = literalPages(
+        dir.path(),
+        "<tr><td>начало " + QString("дълъг текст ").repeated(40) + "край</td><td>1.00</td></tr>",
+        last);
+    EXPECT_FALSE(pages[0].contains("начало"));
+    EXPECT_TRUE(pages[1].contains("начало"));
+    EXPECT_TRUE(pages[1].contains("край"));
 }
