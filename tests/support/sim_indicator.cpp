@@ -1,18 +1,12 @@
 #include "sim_indicator.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QLabel>
-#include <QTest>
 
-#include "core/app_globals.h"
-#include "scale/scale_panel.h"
-#include "scale/seat_scale.h"
 #include "scale/toledo_parser.h"
 
 namespace frames {
@@ -111,31 +105,4 @@ void SimIndicator::requestArrived() {
         heard_.remove(0, at + request_.size());
         if (!silent_) writeNow(next());
     }
-}
-
-SimulatedSeatScale::SimulatedSeatScale() : savedSettings_(globals().settingsFileName) {
-    globals().settingsFileName = dir_.filePath("zelvant.ini");
-    setManualEntry(false);
-}
-
-SimulatedSeatScale::~SimulatedSeatScale() {
-    scale::forgetSeatScale();
-    globals().settingsFileName = savedSettings_;
-}
-
-void SimulatedSeatScale::setManualEntry(bool manualEntry) {
-    scale::ScaleSettings s;
-    s.port = indicator.port();
-    s.manualEntry = manualEntry;
-    scale::writeScaleSettings(globals().settingsFileName, s);
-    scale::forgetSeatScale();
-}
-
-bool SimulatedSeatScale::showsWeight(const scale::ScalePanel* panel, const QString& shown) {
-    EXPECT_NE(panel, nullptr);
-    if (!panel) return false;
-    const bool seen =
-        QTest::qWaitFor([&] { return panel->lblWeight->text().startsWith(shown); }, 10000);
-    EXPECT_TRUE(seen) << panel->lblWeight->text().toStdString();
-    return seen;
 }

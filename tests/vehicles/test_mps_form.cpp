@@ -11,7 +11,7 @@
 #include "core/busy_flag.h"
 #include "core/settings_table.h"
 #include "scale/scale_panel.h"
-#include "sim_indicator.h"
+#include "simulated_seat.h"
 #include "vehicle_fixture.h"
 #include "vehicles/edit_grid.h"
 #include "vehicles/mps_kind.h"

@@ -16,7 +16,7 @@
 #include "driven_dialog.h"
 #include "scale/scale_panel.h"
 #include "scripted_prompter.h"
-#include "sim_indicator.h"
+#include "simulated_seat.h"
 #include "test_db.h"
 #include "typing.h"
 #include "weee/form_EEO.h"
