@@ -6,6 +6,7 @@
 #include "core/data_module.h"
 #include "core/main_data.h"
 #include "core/prompter.h"
+#include "core/settings_file.h"
 #include "shell/form_Login.h"
 #include "shell/form_main.h"
 #include "shell/qt_prompter.h"
@@ -13,10 +14,14 @@
 
 int runProgram(QApplication& app) {
     initGlobals(QApplication::applicationFilePath(), app.arguments().mid(1));
+    prepareSettingsFile(globals().settingsFileName);
     QApplication::setApplicationName(QStringLiteral("Zelvant 2014.7"));
     installBulgarianTranslations();
     QtPrompter qtPrompter;
     setPrompter(&qtPrompter);
+    if (const QString warning = exposedSettingsWarning(globals().settingsFileName);
+        !warning.isEmpty())
+        prompter().message(warning);
 
     Tdm dm;
     int result = 0;
