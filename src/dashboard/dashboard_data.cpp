@@ -9,20 +9,15 @@
 #include "core/firebird/statement.h"
 #include "reports/cash_balance.h"
 #include "reports/period_money.h"
+#include "reports/waste_book.h"
 
 namespace dashboard {
 namespace {
 
-// Units as they are written, upper case: the first counts in kilograms.
-const QStringList kKilos = {QStringLiteral("КГ"), QStringLiteral("KG")};
-const QStringList kTonnes = {QStringLiteral("Т"), QStringLiteral("T"), QStringLiteral("ТОН")};
-
-// The factor of a unit column to tonnes, in SQL; the same lists as tonnesPerUnit.
+// The factor of a unit column to tonnes in SQL: 0 for a unit that is
+// neither kilograms nor tonnes, as the waste records count them.
 QString tonnesFactorSql(const QString& column) {
-    return QStringLiteral(
-               "IIF(UPPER(TRIM(%1)) IN (%2), 0.001e0, IIF(UPPER(TRIM(%1)) IN (%3), "
-               "1e0, 0e0))")
-        .arg(column, sqlTextList(kKilos), sqlTextList(kTonnes));
+    return QStringLiteral("COALESCE(%1, 0e0)").arg(waste::tonnesPerUnit(column));
 }
 
 QVariant nullDate() {
@@ -123,13 +118,6 @@ void sortFlowGroups(MonthlyFlow& flow) {
 
 }  // namespace
 
-double tonnesPerUnit(const QString& unit) {
-    const QString u = unit.trimmed().toUpper();
-    if (kKilos.contains(u)) return 0.001;
-    if (kTonnes.contains(u)) return 1;
-    return 0;
-}
-
 void readFlows(fb::Transaction& tr, DashboardData& data) {
     const DashboardQuery& query = data.query;
     const PeriodMoney money = moneyOf(data);
@@ -219,10 +207,12 @@ void readStock(fb::Transaction& tr, DashboardData& data) {
     const PeriodMoney money(data.query.account, day, day);
     data.stockCurrency = money.currency();
     data.stock.clear();
-    fb::Statement st(tr,
-                     "SELECT COALESCE(G.ID, N.NOMID), N.NOMNAME, N.NOMMR, N.NOMPRC, N.KSQTY "
-                     "FROM NAL(:PDATE, :PDATE, :PSKLID) N LEFT JOIN PL P ON P.ID = N.NOMID "
-                     "LEFT JOIN PL G ON G.ID = P.PID");
+    fb::Statement st(
+        tr,
+        QStringLiteral("SELECT COALESCE(G.ID, N.NOMID), N.NOMNAME, N.NOMMR, N.NOMPRC, N.KSQTY, "
+                       "%1 FROM NAL(:PDATE, :PDATE, :PSKLID) N LEFT JOIN PL P ON P.ID = N.NOMID "
+                       "LEFT JOIN PL G ON G.ID = P.PID")
+            .arg(tonnesFactorSql("N.NOMMR")));
     st.bind("PDATE", day);
     st.bind("PSKLID", data.query.site);
     QHash<qint64, QString> names = groupNames(tr);
@@ -232,7 +222,7 @@ void readStock(fb::Transaction& tr, DashboardData& data) {
         const double qty = st.value(4).toDouble();
         if (qty == 0) continue;
         const QString unit = st.value(2).toString();
-        const double factor = tonnesPerUnit(unit);
+        const double factor = st.value(5).toDouble();
         if (factor == 0) addOtherUnit(data, articleWithUnit(st.value(1).toString(), unit));
         const qint64 id = st.value(0).toLongLong();
         StockGroup& g = groups[id];

@@ -21,7 +21,8 @@ struct DashboardQuery {
     currency::Account account;
 };
 
-// Tonnes count the lines of articles measured in кг or т; amounts are in the
+// Tonnes count the lines of articles measured in кг or т (as the waste
+// records count them); amounts are in the
 // period's currency, each document converted once across the switch.
 struct GroupFigures {
     double tonnes = 0, amount = 0;
@@ -90,6 +91,4 @@ void readFlows(fb::Transaction& tr, DashboardData& data);
 void readStock(fb::Transaction& tr, DashboardData& data);
 void readCash(fb::Transaction& tr, DashboardData& data);
 void readCounterparties(fb::Transaction& tr, DashboardData& data);
-// Whether a unit of measure counts in tonnes, and its factor to tonnes.
-double tonnesPerUnit(const QString& unit);
 }  // namespace dashboard

@@ -75,6 +75,7 @@ TmainForm::TmainForm(Tdm& dm, MainData& data, QWidget* parent)
     buildListWindows();
     buildReportCommands();
     buildComplianceReports();
+    buildDashboardCommand();
     LoadSettings();
 }
 
@@ -185,7 +186,7 @@ void TmainForm::buildMenus() {
     });
 
     // The report dialogs arrive with the reports; until then they are shown disabled.
-    QMenu* reports = menuBar()->addMenu("Справки");
+    QMenu* reports = mnuReports = menuBar()->addMenu("Справки");
     const QList<QPair<QString, QStringList>> groups = {
         {"ТОЧЦМ",
          {"Наличности /количества/", "Оборотна ведомост", "-", "Движение по артикули",

@@ -81,6 +81,7 @@ private:
     void buildExchangeCommands();      // export and import (main_exchange.cpp)
     void buildListWindows();           // the list windows of "Справки" (main_lists.cpp)
     void buildReportCommands();        // the report dialogs of "Справки" (main_reports.cpp)
+    void buildDashboardCommand();      // "Справки" → "Табло" (main_dashboard.cpp)
     void buildComplianceReports();     // the waste and cash records (main_compliance.cpp)
     void boxSklPropertiesChange();
     void showSite();  // the caption and the site of the reports follow the site box
@@ -105,6 +106,8 @@ private:
     QSplitter *splitterMain, *splitterDocs;
     QToolBar *ToolBar1, *ToolBar2;
     QMenu *popItem, *popupCustomPL;
+    QMenu* mnuReports;  // "Справки"
+    QAction* repoDashboard;
     QAction *mnuCustomers, *mnuSettings, *mnuExport, *mnuImport, *mnuExit;
     QAction *btnEdit, *btnAdd, *btnDelete, *btnSklad;
     QAction *btnNomEdit, *btnNomAdd, *btnNomDel;

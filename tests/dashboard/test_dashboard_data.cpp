@@ -13,6 +13,7 @@
 #include "reports/params_KK.h"
 #include "reports/params_stock.h"
 #include "reports/report.h"
+#include "reports/waste_book.h"
 #include "widgets/db_editors.h"
 
 namespace {
@@ -93,14 +94,15 @@ TEST_F(DashboardTest, StockPerGroupIsTheArticleMovementsClosingValue) {
             const PeriodMoney money(currency::account(*dm), day, day);
             QHash<QString, std::pair<double, double>> expected;
             fb::Statement q(dm->tr(),
-                            "SELECT COALESCE(G.TEXT, P.TEXT), N.NOMMR, N.NOMPRC, N.KSQTY FROM "
-                            "NAL(?, ?, ?) N JOIN PL P ON P.ID = N.NOMID LEFT JOIN PL G "
-                            "ON G.ID = P.PID");
+                            QStringLiteral("SELECT COALESCE(G.TEXT, P.TEXT), COALESCE(%1, 0), "
+                                           "N.NOMPRC, N.KSQTY FROM NAL(?, ?, ?) N JOIN PL P "
+                                           "ON P.ID = N.NOMID LEFT JOIN PL G ON G.ID = P.PID")
+                                .arg(waste::tonnesPerUnit("N.NOMMR")));
             q.bindAll({day, day, site});
             q.open();
             while (q.fetch()) {
                 auto& e = expected[q.value(0).toString()];
-                e.first += q.value(3).toDouble() * dashboard::tonnesPerUnit(q.value(1).toString());
+                e.first += q.value(3).toDouble() * q.value(1).toDouble();
                 e.second += currency::roundToCent(q.value(3).toDouble() *
                                                   money.price(q.value(2).toDouble()));
             }

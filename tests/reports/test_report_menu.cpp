@@ -47,7 +47,8 @@ TEST_F(ReportMenuTest, EntriesAsTheYardKnowsThem) {
     for (QAction* top : w.menuBar()->actions())
         if (top->text() == "Справки")
             for (QAction* g : top->menu()->actions()) titles << g->text();
-    EXPECT_EQ(titles, QStringList({"ТОЧЦМ", "ИУМПС", "ИУЕЕО", "КАСА/БАНКА", "ОТЧЕТНОСТ"}));
+    EXPECT_EQ(titles,
+              QStringList({"ТОЧЦМ", "ИУМПС", "ИУЕЕО", "КАСА/БАНКА", "ОТЧЕТНОСТ", "", "Табло"}));
     EXPECT_EQ(describe(group(w.menuBar(), "ОТЧЕТНОСТ")),
               QStringList({"Отчетна книга за отпадъци|e", "Годишен отчет за отпадъците|e"}));
     EXPECT_EQ(describe(group(w.menuBar(), "ТОЧЦМ")),
