@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -15,7 +16,9 @@
 #include "main_window_parts.h"
 #include "report_support.h"
 #include "reports/form_text.h"
+#include "scale/scale_panel.h"
 #include "shell/form_main.h"
+#include "simulated_seat.h"
 #include "widgets/binder.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
@@ -115,4 +118,63 @@ TEST_F(PurchaseRoadTest, TheEditedRowStaysSelectedForTheTree) {
     add->trigger();
     EXPECT_EQ(shown.data.tblItem.rowCount(), 1);
     EXPECT_EQ(prompts.messages.size(), 1);
+}
+
+// A purchase weighed on the seat's scale: the indicator settles, F9 takes the
+// weight into the line; a second line typed (typing allowed on this seat) is
+// marked, and the printed account shows the weighed and the typed quantity.
+TEST_F(PurchaseRoadTest, TheScaleWeighsTheLineAndTheAccountMarksATypedOne) {
+    SimulatedSeatScale seat;
+    seat.setManualEntry(true);
+    seat.indicator.send({frames::toledo({.digits = 4000, .motion = true}),
+                         frames::toledo({.digits = 11800, .decimals = 1, .motion = true}),
+                         frames::toledo({.digits = 12345, .decimals = 1})});
+    MainWindowUnderTest shown(*dm);
+    TmainForm& w = shown.window;
+    DocTab& purchases = w.tab(TmainForm::TabPurchases);
+    w.show();
+    onNextModal<TformDocIn>([](TformDocIn& f) {
+        f.binder->setField("CNAME", "Тодор Тестов");
+        f.btnOK->click();
+    });
+    purchases.addDocument();
+    const qint64 copper =
+        dm->GetQueryResult("SELECT ID FROM PL WHERE TEXT='Мед' AND LVL=3", false).toLongLong();
+    ASSERT_TRUE(part<TreeList>(w, "cxTreeLeft")->focusId(copper));
+    QAction* add = part<QMenu>(w, "popupCustomPL")->defaultAction();
+
+    onNextModal<TformItem>([](TformItem& f) {
+        ASSERT_TRUE(SimulatedSeatScale::showsWeight(f.scalePanel, "ВЕЗНА: 1 234,5 кг — стабилно"));
+        QTest::keyClick(&f, Qt::Key_F9);
+        f.btnOK->click();
+    });
+    add->trigger();
+    onNextModal<TformItem>([](TformItem& f) {
+        f.boxQty->selectAll();
+        QTest::keyClicks(f.boxQty, "12.5");
+        f.btnOK->click();
+    });
+    add->trigger();
+    DataSet& lines = shown.data.tblItem;
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(lines.valueAt(0, "QTY").toDouble(), 1234.5);
+    EXPECT_EQ(lines.valueAt(0, "MANUAL").toInt(), 0);
+    EXPECT_TRUE(lines.valueAt(0, "WEIGHED").toDateTime().isValid());
+    EXPECT_EQ(lines.valueAt(1, "MANUAL").toInt(), 1);
+    EXPECT_DOUBLE_EQ(shown.data.tblDoc.value("SUMTOT").toDouble(), 17529.9 + 177.5);
+    w.resize(1500, 760);
+    w.grab().save(ZELVANT_BUILD_DIR "/screen-purchase-scale.png");
+
+    printer.printerAnswers = {true};
+    ModalScript script([&](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F5);
+        return 0;
+    });
+    purchases.menu()->findChild<QAction*>("mnuDocPrint1")->trigger();
+    ASSERT_EQ(printer.printed.size(), 1);
+    QFile::copy(printer.printed[0], ZELVANT_BUILD_DIR "/purchase-scale-account.pdf");
+    const QString text = pdfText(printer.printed[0]);
+    EXPECT_TRUE(text.contains("1234.500")) << text.toStdString();
+    EXPECT_TRUE(text.contains("12.500"));
+    EXPECT_EQ(text.count("(ръчно)"), 1);
 }
