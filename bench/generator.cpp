@@ -978,15 +978,20 @@ void updateStatistics(Tdm& dm) {
 GeneratorCounts generateDatabase(const QString& path, const GeneratorOptions& options,
                                  const std::function<void(const QString&)>& progress) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    createEmpty(absolute);
+    if (options.createEmpty)
+        options.createEmpty(absolute);
+    else
+        createEmpty(absolute);
     Tdm dm;
     if (!dm.tryOpenDatabase(absolute)) throw std::runtime_error("cannot open the new database");
     Generator g(dm, options, progress);
     const GeneratorCounts counts = g.run();
-    // As after a load with no seat working: the kept openings built in one go.
-    if (progress) progress(QStringLiteral("openings"));
-    fb::Statement(dm.tr(), "EXECUTE PROCEDURE OPENING_REBUILD").execute();
-    dm.commitRetaining();
+    if (!options.createEmpty) {
+        // As after a load with no seat working: the kept openings built in one go.
+        if (progress) progress(QStringLiteral("openings"));
+        fb::Statement(dm.tr(), "EXECUTE PROCEDURE OPENING_REBUILD").execute();
+        dm.commitRetaining();
+    }
     updateStatistics(dm);
     dm.tr().commit();
     return counts;

@@ -17,6 +17,9 @@ struct GeneratorOptions {
     // sizes given, one busy site fills the window's list period.
     int days = 0;
     quint64 seed = 20'240'521;
+    // Makes the empty database; unset, db/create-db does and the kept
+    // openings are built after the fill. One of another shape gets neither.
+    std::function<void(const QString& path)> createEmpty;
 
     static constexpr qint64 kDocumentsAYear = 10'000, kLinesAYear = 100'000;
     qint64 documentCount() const { return documents ? documents : ofSpan(kDocumentsAYear); }
@@ -29,7 +32,7 @@ struct GeneratorCounts {
            weee = 0, cashOrders = 0;
 };
 
-// Creates PATH with db/create-db (no demo data) and fills it with realistic
+// Creates PATH (with db/create-db, no demo data, unless told) and fills it with realistic
 // data of the given size. Throws std::runtime_error or fb::DbError.
 GeneratorCounts generateDatabase(const QString& path, const GeneratorOptions& options,
                                  const std::function<void(const QString&)>& progress = {});

@@ -375,6 +375,14 @@ CREATE TABLE CASHLOCK (
     CONSTRAINT PK_CASHLOCK PRIMARY KEY (CEGN)
 );
 
+/* The schema versions this database reached (db/VERSION), written by
+   db/create-db and zelvant-db upgrade; the program checks the highest. */
+CREATE TABLE SCHEMA_VERSION (
+    VERSION  INTEGER NOT NULL,
+    REACHED  TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+    CONSTRAINT PK_SCHEMA_VERSION PRIMARY KEY (VERSION)
+);
+
 /* ------------------------------------------------------------------ */
 /* Generators                                                          */
 /* ------------------------------------------------------------------ */

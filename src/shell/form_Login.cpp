@@ -11,6 +11,7 @@
 #include "core/data_module.h"
 #include "core/firebird/db_error.h"
 #include "core/prompter.h"
+#include "core/schema_version.h"
 #include "core/settings_table.h"
 
 TformLogin::TformLogin(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
@@ -48,6 +49,22 @@ void TformLogin::showEvent(QShowEvent* e) {
     boxPassword->setFocus();
 }
 
+// A database of another version would fail later on the first object it
+// lacks, with the server's raw message.
+bool TformLogin::acceptsSchemaVersion(const QString& database) {
+    QString refusal;
+    try {
+        refusal = schemaVersionRefusal(databaseSchemaVersion(dm_), database);
+    } catch (const fb::DbError& e) {
+        refusal = e.message();
+    }
+    if (refusal.isEmpty()) return true;
+    dm_.WriteLog("Schema version refused: " + database);
+    prompter().message(refusal);
+    dm_.db().close();
+    return false;
+}
+
 void TformLogin::btnOKClick() {
     const QString database = boxDatabase->text();
     if (!dm_.tryOpenDatabase(database)) {
@@ -57,6 +74,7 @@ void TformLogin::btnOKClick() {
         prompter().message("Недостъпна база данни " + database + "\n" + dm_.lastOpenError());
         return;
     }
+    if (!acceptsSchemaVersion(database)) return;
     globals().userName = boxUsername->text();
     globals().databaseName = database;
     bool accepted = false;

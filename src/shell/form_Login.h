@@ -26,5 +26,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    bool acceptsSchemaVersion(const QString& database);
+
     Tdm& dm_;
 };

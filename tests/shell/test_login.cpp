@@ -105,6 +105,34 @@ TEST_F(LoginTest, UnreadableUserListRefusesEveryone) {
     EXPECT_EQ(iniUser(), "");
 }
 
+// A database of another schema version is named with what to do, before any table is read.
+TEST_F(LoginTest, DatabaseOfAnotherVersionIsRefusedWithWhatToDo) {
+    const struct {
+        const char* change;
+        QString says;
+    } cases[] = {
+        {"DELETE FROM SCHEMA_VERSION", "zelvant-db upgrade " + db.path()},
+        {"DROP TABLE SCHEMA_VERSION", "zelvant-db upgrade " + db.path()},
+        {"INSERT INTO SCHEMA_VERSION (VERSION) VALUES (999)", "по-нова версия (999)"},
+    };
+    for (const auto& c : cases) {
+        TestDb other;
+        auto admin = other.connect();
+        ASSERT_TRUE(admin->ExecQuery(c.change, true));
+        admin.reset();
+        login->boxDatabase->setText(other.path());
+        prompts.messages.clear();
+        login->boxUsername->setText("ivan");
+        login->boxPassword->setText("тайна");
+        login->btnOKClick();
+        ASSERT_EQ(prompts.messages.size(), 1) << c.change;
+        EXPECT_TRUE(prompts.messages[0].contains(QString(c.says).replace(db.path(), other.path())))
+            << qPrintable(prompts.messages[0]);
+        EXPECT_NE(login->result(), QDialog::Accepted);
+        EXPECT_FALSE(dm.db().isOpen());
+    }
+}
+
 TEST(WaitWindow, ShowTwiceHideOnceLeavesNone) {
     TformSplash::HideWait();  // nothing shown: nothing happens
     TformSplash::ShowWait("Свързване...", "Моля изчакайте...");

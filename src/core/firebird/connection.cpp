@@ -137,6 +137,14 @@ void Attachment::open(const ConnectParams& params) {
     ++generation_;
 }
 
+void Attachment::dropDatabase() {
+    guarded([&] {
+        Status st;
+        handle_->dropDatabase(st.w());
+    });
+    (void)handle_.release();  // a successful drop released the interface
+}
+
 void Attachment::reopen() {
     open(params_);
 }

@@ -26,6 +26,7 @@ public:
 
     void open(const ConnectParams& params);  // throws DbError (ConnectionLost: no server)
     void close();                            // never throws
+    void dropDatabase();                     // removes the database; closed afterwards
     bool isOpen() const { return handle_ != nullptr; }
     bool wasLost() const { return lost_; }
     void reopen();  // after a lost connection; throws as open()
