@@ -1,7 +1,9 @@
 #include "core/app_globals.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 AppGlobals& globals() {
     static AppGlobals instance;
@@ -12,18 +14,34 @@ QString AppGlobals::programFolder() const {
     return QFileInfo(programPath).absolutePath();
 }
 
-QString AppGlobals::besideProgram(const QString& extension) const {
-    const QFileInfo info(programPath);
-    return info.absolutePath() + '/' + info.completeBaseName() + extension;
+QString AppGlobals::dataFile(const QString& extension) const {
+    return dataFolder + '/' + QFileInfo(programPath).completeBaseName() + extension;
 }
 
 void initGlobals(const QString& programPath, const QStringList& arguments) {
     AppGlobals& g = globals();
     g.programPath = QFileInfo(programPath).absoluteFilePath();
-    g.logFileName = g.besideProgram(".log");
-    g.settingsFileName = g.besideProgram(".ini");
+    const QString name = QFileInfo(programPath).completeBaseName();
+    const QString folder = g.programFolder();
+    const QString shared = QDir::cleanPath(folder + "/../share/" + name);
+    const bool installed =
+        !QFileInfo::exists(folder + "/frx") && QFileInfo::exists(shared + "/frx");
+    if (installed) {
+        g.sharedFolder = shared;
+        g.dataFolder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + '/' + name;
+        const QString config =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' + name;
+        QDir().mkpath(g.dataFolder);
+        QDir().mkpath(config);
+        g.settingsFileName = config + '/' + name + ".ini";
+    } else {
+        g.sharedFolder = g.dataFolder = folder;
+        g.settingsFileName = g.dataFile(".ini");
+    }
+    g.logFileName = g.dataFile(".log");
     const QString first = arguments.value(0);
-    g.databaseName = first.isEmpty() ? g.besideProgram(".dba") : first;
+    g.databaseName = first.isEmpty() ? g.dataFile(".dba") : first;
     QSettings ini(g.settingsFileName, QSettings::IniFormat);
     g.userName = ini.value("main/username").toString();
 }

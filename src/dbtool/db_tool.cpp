@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
 
@@ -24,7 +25,7 @@ namespace {
 }
 
 QString stamp() {
-    return QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    return QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz");
 }
 
 // The other attachments (and who made them): no upgrade or restore while
@@ -116,21 +117,16 @@ void replaceFile(const QString& from, const QString& to) {
     syncFile(QFileInfo(to).absolutePath());
 }
 
+// Only the plain backups of this database: the ones made before an upgrade stay.
 void keepNewest(const QString& folder, const QString& base, int keep) {
+    const QRegularExpression own('^' + QRegularExpression::escape(base) +
+                                 "-\\d{8}-\\d{6}-\\d{3}\\.fbk$");
     QDir dir(folder);
-    QStringList backups = dir.entryList(
-        {base + "-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9].fbk"},
-        QDir::Files, QDir::Name);
+    QStringList backups = dir.entryList({base + "-*.fbk"}, QDir::Files, QDir::Name).filter(own);
     while (backups.size() > keep) QFile::remove(dir.filePath(backups.takeFirst()));
 }
 
 }  // namespace
-
-QString scriptsFolderFor(const QString& programFolder) {
-    const QString beside = programFolder + "/db";
-    if (QFileInfo::exists(beside + "/schema.sql")) return beside;
-    return QDir::cleanPath(programFolder + "/../share/zelvant/db");
-}
 
 QString DbTool::defaultBackupFolder(const QString& database) {
     return QFileInfo(fb::DatabaseName::parse(database).path).absolutePath() + "/backup";

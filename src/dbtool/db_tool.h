@@ -31,6 +31,3 @@ private:
     QString scripts_;
     Say say_;
 };
-
-// The db/ scripts: beside the program in a build tree, else the package's.
-QString scriptsFolderFor(const QString& programFolder);

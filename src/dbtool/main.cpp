@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "core/app_globals.h"
-#include "core/firebird/db_error.h"
 #include "dbtool/db_tool.h"
 
 namespace {
@@ -27,7 +26,8 @@ void say(const QString& text) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    initGlobals(QCoreApplication::applicationFilePath(), {});
+    // The program's own settings (database account), log and scripts.
+    initGlobals(QCoreApplication::applicationDirPath() + "/zelvant", {});
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usage();
     const QString command = args.takeFirst();
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         else
             names << args[i];
     }
-    DbTool tool(scriptsFolderFor(QCoreApplication::applicationDirPath()), say);
+    DbTool tool(globals().sharedFolder + "/db", say);
     try {
         if (command == "create" && names.size() == 1)
             tool.create(names[0], demo);
@@ -56,10 +56,7 @@ int main(int argc, char** argv) {
             tool.restore(names[0], names[1]);
         else
             return usage();
-    } catch (const fb::DbError& e) {
-        std::fprintf(stderr, "zelvant-db: %s\n", qPrintable(e.message()));
-        return 1;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // the database's errors among them, in their own words
         std::fprintf(stderr, "zelvant-db: %s\n", e.what());
         return 1;
     }

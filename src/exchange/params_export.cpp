@@ -52,7 +52,7 @@ void TparamsExport::btnOKClick() {
         return;
     }
     // The copy beside the program stays even when no folder is chosen.
-    QString error = saveExchangeFile(globals().besideProgram(".txt"), file);
+    QString error = saveExchangeFile(globals().dataFile(".txt"), file);
     if (!error.isEmpty()) p.message(error);
     if (const auto folder = p.chooseFolder("Къде да запиша данните", QString())) {
         error = saveExchangeFile(QDir(*folder).filePath(exchange::kFileName), file);

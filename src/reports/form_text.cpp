@@ -99,12 +99,11 @@ QString templateIn(const QString& folder, int k) {
 }  // namespace
 
 QString TformText::TemplateFileName(int k) {
-    return templateIn(globals().programFolder() + QStringLiteral("/frx"), k);
+    return templateIn(globals().sharedFolder + QStringLiteral("/frx"), k);
 }
 
 QString TformText::CustomTemplateFileName(int k) {
-    return templateIn(
-        QFileInfo(globals().settingsFileName).absolutePath() + QStringLiteral("/frx-custom"), k);
+    return templateIn(globals().dataFolder + QStringLiteral("/frx-custom"), k);
 }
 
 void TformText::LoadTemplate() {
@@ -155,7 +154,7 @@ bool TformText::Execute(int pCode) {
     applyDocumentCurrency();
     const auto& table = kindBindings();
     if (auto it = table.find(kind); it != table.end()) it->second(*this);
-    const QString logo = globals().besideProgram(".jpg");
+    const QString logo = globals().dataFile(".jpg");
     if (QFileInfo::exists(logo)) {
         for (const QString& name : engine.pictureNames()) {
             const QString lower = name.toLower();

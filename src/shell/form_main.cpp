@@ -72,6 +72,7 @@ TmainForm::TmainForm(Tdm& dm, MainData& data, QWidget* parent)
     buildToolbarCommands();
     buildNomenclatureCommands();
     buildExchangeCommands();
+    buildBackupCommand();
     buildListWindows();
     buildReportCommands();
     buildComplianceReports();
@@ -168,6 +169,8 @@ void TmainForm::buildMenus() {
     mnuExport->setObjectName("mnuExport");
     mnuImport = data->addAction("Импортиране и обединяване на данни");
     mnuImport->setObjectName("mnuImport");
+    mnuBackup = data->addAction("Архивиране на базата");
+    mnuBackup->setObjectName("mnuBackup");
     data->addSeparator();
     mnuExit = data->addAction("Изход");
     mnuExit->setObjectName("mnuExit");

@@ -79,6 +79,7 @@ private:
     void buildToolbarCommands();
     void buildNomenclatureCommands();  // the tree and the lines pane (main_nomenclature.cpp)
     void buildExchangeCommands();      // export and import (main_exchange.cpp)
+    void buildBackupCommand();         // the database's backup (main_backup.cpp)
     void buildListWindows();           // the list windows of "Справки" (main_lists.cpp)
     void buildReportCommands();        // the report dialogs of "Справки" (main_reports.cpp)
     void buildDashboardCommand();      // "Справки" → "Табло" (main_dashboard.cpp)
@@ -108,7 +109,7 @@ private:
     QMenu *popItem, *popupCustomPL;
     QMenu* mnuReports;  // "Справки"
     QAction* repoDashboard;
-    QAction *mnuCustomers, *mnuSettings, *mnuExport, *mnuImport, *mnuExit;
+    QAction *mnuCustomers, *mnuSettings, *mnuExport, *mnuImport, *mnuBackup, *mnuExit;
     QAction *btnEdit, *btnAdd, *btnDelete, *btnSklad;
     QAction *btnNomEdit, *btnNomAdd, *btnNomDel;
 };

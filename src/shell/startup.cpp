@@ -10,11 +10,15 @@
 #include "shell/form_Login.h"
 #include "shell/form_main.h"
 #include "shell/qt_prompter.h"
+#include "shell/startup_checks.h"
 #include "shell/translations.h"
 
 int runProgram(QApplication& app) {
-    initGlobals(QApplication::applicationFilePath(), app.arguments().mid(1));
+    QStringList arguments = app.arguments().mid(1);
+    const bool check = arguments.removeAll(QStringLiteral("--check")) > 0;
+    initGlobals(QApplication::applicationFilePath(), arguments);
     prepareSettingsFile(globals().settingsFileName);
+    if (check) return checkInstallation(globals().databaseName);
     QApplication::setApplicationName(QStringLiteral("Zelvant 2014.7"));
     installBulgarianTranslations();
     QtPrompter qtPrompter;
@@ -22,6 +26,7 @@ int runProgram(QApplication& app) {
     if (const QString warning = exposedSettingsWarning(globals().settingsFileName);
         !warning.isEmpty())
         prompter().message(warning);
+    if (arguments.isEmpty()) offerNewDatabase(globals().databaseName);
 
     Tdm dm;
     int result = 0;

@@ -122,7 +122,7 @@ TEST_F(TemplateTest, EveryDocumentPrintsWithNumberCounterpartyAndAmountInWords) 
     QImage logo(240, 120, QImage::Format_RGB32);
     logo.fill(QColor(0x1f, 0x4e, 0x79));
     QPainter(&logo).fillRect(20, 20, 200, 80, QColor(0xf0, 0xa0, 0x30));
-    ASSERT_TRUE(logo.save(globals().besideProgram(".jpg")));
+    ASSERT_TRUE(logo.save(globals().dataFile(".jpg")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         openDoc(c.type, c.number, c.site);
