@@ -1,5 +1,5 @@
 # Shared by ./run and ./test: installs what a fresh Debian 12 machine lacks.
-PACKAGES="cmake g++ make pkgconf qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-dev libfbclient2 firebird-dev \
+PACKAGES="cmake g++ make pkgconf dpkg-dev qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-dev libfbclient2 firebird-dev \
 firebird3.0-server-core firebird3.0-server firebird3.0-utils libkainjow-mustache-dev libxlsxwriter-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libssl-dev poppler-utils unzip fonts-dejavu-core qt6-translations-l10n libfaketime"
 

@@ -223,10 +223,10 @@ QString DbTool::backup(const QString& database, const QString& folderName, int k
     const EqualTotals before = totalsOf(database);
     fb::BackupService service(Tdm::connectParams(database));
     say_(QStringLiteral("Архивиране на %1 в %2").arg(database, file));
-    service.backup(name.path, file, say_);
+    service.backup(name.path, file, progress_);
     const EqualTotals after = totalsOf(database);
     say_(QStringLiteral("Проверка: възстановяване в %1").arg(scratch));
-    service.restore(file, scratch, say_);
+    service.restore(file, scratch, progress_);
     EqualTotals restored;
     {
         Tdm check;
@@ -260,7 +260,7 @@ void DbTool::restore(const QString& file, const QString& database) {
     if (QFileInfo::exists(target)) openAlone(existing, target);
     const QString copy = target + ".restore";
     QFile::remove(copy);
-    fb::BackupService(Tdm::connectParams(target)).restore(file, copy, say_);
+    fb::BackupService(Tdm::connectParams(target)).restore(file, copy, progress_);
     const EqualTotals restored = totalsOf(copy);
     if (QFileInfo::exists(target)) {
         const QString kept = QStringLiteral("%1.%2.old").arg(target, stamp());

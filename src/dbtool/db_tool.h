@@ -10,8 +10,11 @@
 class DbTool {
 public:
     using Say = std::function<void(const QString&)>;
-    DbTool(QString scriptsFolder, Say say)
-        : scripts_(std::move(scriptsFolder)), say_(std::move(say)) {}
+    // progress gets gbak's own lines of a backup or a restore, as they come.
+    DbTool(QString scriptsFolder, Say say, Say progress = {})
+        : scripts_(std::move(scriptsFolder)),
+          say_(std::move(say)),
+          progress_(std::move(progress)) {}
 
     void create(const QString& database, bool demo);
     // To programSchemaVersion() on a restored copy, put in place when its
@@ -29,5 +32,5 @@ public:
 
 private:
     QString scripts_;
-    Say say_;
+    Say say_, progress_;
 };

@@ -25,7 +25,7 @@ QString backupWorkingDatabase(QWidget* parent, const QString& database) {
         progress.setLabelText(line.section('\n', 0, 0).left(100));
         QApplication::processEvents();
     };
-    DbTool tool(globals().sharedFolder + "/db", say);
+    DbTool tool(globals().sharedFolder + "/db", say, say);
     try {
         const QString file =
             tool.backup(database, DbTool::defaultBackupFolder(database), DbTool::kDefaultKeep);
