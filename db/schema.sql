@@ -383,6 +383,24 @@ CREATE TABLE SCHEMA_VERSION (
     CONSTRAINT PK_SCHEMA_VERSION PRIMARY KEY (VERSION)
 );
 
+/*
+ * A visit across the seat's scale: the gross weight on arrival, the weight
+ * after each material is unloaded (the difference is a line of the
+ * purchase), the tare on leaving closes it. Kept here so that another seat
+ * can finish it; a seat takes the next weight only from the LATEST it read.
+ */
+CREATE TABLE WEIGHING (
+    ID      INTEGER NOT NULL,
+    DOCID   INTEGER NOT NULL,           -- the purchase of the visit
+    SEAT    VARCHAR(64),                -- the computer that took the gross weight
+    OPENED  TIMESTAMP,
+    GROSS   DOUBLE PRECISION NOT NULL,  -- kg
+    LATEST  DOUBLE PRECISION NOT NULL,  -- kg, the last weight taken
+    TARE    DOUBLE PRECISION,           -- kg
+    CLOSED  TIMESTAMP,
+    CONSTRAINT PK_WEIGHING PRIMARY KEY (ID)
+);
+
 /* ------------------------------------------------------------------ */
 /* Generators                                                          */
 /* ------------------------------------------------------------------ */
@@ -398,6 +416,7 @@ CREATE SEQUENCE GEN_KK_ID;
 CREATE SEQUENCE GEN_RATIO_ID;
 CREATE SEQUENCE GEN_CONFIG_ID;
 CREATE SEQUENCE GEN_NAR_ID;
+CREATE SEQUENCE GEN_WEIGHING_ID;
 
 /* ------------------------------------------------------------------ */
 /* Indexes                                                             */
@@ -420,6 +439,7 @@ CREATE INDEX IX_DOC_CEGN_DATE ON DOC (CEGN, DOCDATE);  /* a person's cash of a y
 /* No index on ITEM.PLID: nothing selects lines by article, and with one
    the optimizer walks all lines in article order for the stock reports. */
 CREATE INDEX IX_ITEM_DOCID ON ITEM (DOCID);
+CREATE INDEX IX_WEIGHING_DOCID ON WEIGHING (DOCID);
 
 CREATE INDEX IX_PL_PID ON PL (PID);
 
@@ -490,6 +510,12 @@ BEGIN
     IF (NEW.EDITED IS NULL) THEN NEW.EDITED = CURRENT_TIMESTAMP;
     IF (NEW.CREATOR IS NULL) THEN NEW.CREATOR = AUDIT_USER();
     IF (NEW.EDITOR IS NULL) THEN NEW.EDITOR = AUDIT_USER();
+END^
+
+CREATE TRIGGER WEIGHING_BI FOR WEIGHING ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_WEIGHING_ID;
+    IF (NEW.OPENED IS NULL) THEN NEW.OPENED = CURRENT_TIMESTAMP;
 END^
 
 CREATE TRIGGER ITEM_BU FOR ITEM ACTIVE BEFORE UPDATE POSITION 0 AS

@@ -49,6 +49,24 @@ void bindDocumentAmounts(TformText& host) {
     bindAmounts(host, doc ? doc->value("TAXRATE").toDouble() : 0);
 }
 
+// A purchase account: also the visit across the scale, once its tare closed it.
+void bindPurchaseAccount(TformText& host) {
+    bindDocumentAmounts(host);
+    const DataSet* doc = host.sources().doc;
+    if (!doc) return;
+    const QVariant id = host.dm().GetQueryResult(
+        "SELECT FIRST 1 ID FROM WEIGHING WHERE DOCID=? AND CLOSED IS NOT NULL ORDER BY ID DESC",
+        false, {doc->value("ID")});
+    if (id.isNull()) return;
+    const double gross =
+        host.dm().GetQueryResult("SELECT GROSS FROM WEIGHING WHERE ID=?", false, {id}).toDouble();
+    const double tare =
+        host.dm().GetQueryResult("SELECT TARE FROM WEIGHING WHERE ID=?", false, {id}).toDouble();
+    host.engine.setVariable("weigh_gross", formatNumber(gross, "0.###"));
+    host.engine.setVariable("weigh_tare", formatNumber(tare, "0.###"));
+    host.engine.setVariable("weigh_net", formatNumber(gross - tare, "0.###"));
+}
+
 // A protocol under art. 117 of the VAT act: the tax the recipient charges at the standard rate.
 void bindVatProtocol(TformText& host) {
     bindAmounts(host, 20);
@@ -86,8 +104,8 @@ const std::map<int, KindBinding>& kindBindings() {
         {81, bindVatProtocol},
         {82, bindVatProtocol},
         {98, bindProcessing},
-        {100, bindDocumentAmounts},
-        {101, bindDocumentAmounts},
+        {100, bindPurchaseAccount},
+        {101, bindPurchaseAccount},
         {151, bindDocument},
         {152, bindDocument},
         {222, bindDocumentAmounts},

@@ -4,7 +4,9 @@
 #include <QPointer>
 
 #include "core/app_globals.h"
+#include "core/prompter.h"
 #include "scale/scale_reader.h"
+#include "scale/weight_take.h"
 
 namespace scale {
 
@@ -34,6 +36,17 @@ ScaleReader* seatScale() {
         }
     }
     return s.reader;
+}
+
+std::optional<double> seatStableKg() {
+    const ScaleReader* reader = seatScale();
+    if (!reader) {
+        prompter().message("На това работно място няма везна („Настройки“ → „Везна“).");
+        return std::nullopt;
+    }
+    const Taken t = takeWeight(reader->status(), ArticleUnit::Kg);
+    if (!t.quantity) prompter().message(t.refusal);
+    return t.quantity;
 }
 
 void forgetSeatScale() {

@@ -5,9 +5,11 @@
 #include "documents/doc_columns.h"
 #include "documents/doc_lines.h"
 #include "documents/form_item.h"
+#include "documents/visit_weighing.h"
 #include "nomenclature/form_element_editor.h"
 #include "nomenclature/nomenclature_commands.h"
 #include "nomenclature/tree_columns.h"
+#include "scale/seat_scale.h"
 #include "shell/form_main.h"
 #include "widgets/grid_view.h"
 #include "widgets/tree_list.h"
@@ -47,10 +49,12 @@ struct NomenclatureWiring : QObject {
         : QObject(&f),
           host(f, tree, items),
           lines(f.dm(), f.data().tblDoc, f.data().tblItem, host),
+          visit(f.dm(), f.data().tblDoc, f.data().tblItem, lines, host, scale::seatStableKg),
           nom(f.dm(), f.data().nomenclatureTree, tree,
               [&f](qint64 id, qint64 group) { return runArticleEditor(f.dm(), id, group, &f); }) {}
     MainLinesHost host;
     DocLines lines;
+    VisitWeighing visit;
     NomenclatureCommands nom;
 };
 
@@ -84,6 +88,13 @@ void TmainForm::buildNomenclatureCommands() {
     popItem->setDefaultAction(addCommand(popItem, "Редактирай елемент", Qt::Key_F2, itemEdit));
     addCommand(popItem, "Изтрий елемент", Qt::Key_Delete, itemDel);
     addCommand(popItem, "Добави елемент", {}, toDoc)->setVisible(false);
+    // A seat with a scale weighs a whole visit from the lines pane.
+    if (scale::seatScale()) {
+        popItem->addSeparator();
+        addCommand(popItem, "Везна: бруто (пристигане)", {}, [w] { w->visit.arrive(); });
+        addCommand(popItem, "Везна: разтоварен материал", {}, [w] { w->visit.unloaded(); });
+        addCommand(popItem, "Везна: тара (заминаване)", {}, [w] { w->visit.leave(); });
+    }
     cxItems->setContextMenu(popItem);
     // A hidden menu item has no working shortcut: Insert lives on the pane itself.
     auto* insert = new QAction(cxItems);

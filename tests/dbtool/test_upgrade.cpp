@@ -74,9 +74,20 @@ TEST_F(UpgradeTest, OldShapeReachesThisVersionWithEqualTotalsAndASecondRunChange
 
     const QStringList objects = objectsOf(db);
     for (const char* added : {"NUMBERING", "OPENING", "CPARTY", "SCHEMA_VERSION", "DOC_LIST_SUMS",
-                              "DOC_OPENING", "IX_DOC_SKL_NUM"})
+                              "DOC_OPENING", "IX_DOC_SKL_NUM", "WEIGHING", "WEIGHING_BI"})
         EXPECT_TRUE(objects.contains(added)) << added;
     EXPECT_FALSE(objects.contains("IX_ITEM_PLID"));
+    {
+        // The old lines were typed on no scale: none is marked, none weighed.
+        Opened upgraded(db);
+        EXPECT_GT(upgraded.dm.GetQueryResult("SELECT COUNT(*) FROM ITEM", true).toInt(), 0);
+        EXPECT_EQ(upgraded.dm
+                      .GetQueryResult("SELECT COUNT(*) FROM ITEM WHERE MANUAL IS DISTINCT FROM 0 "
+                                      "OR WEIGHED IS NOT NULL",
+                                      true)
+                      .toInt(),
+                  0);
+    }
 
     const ToolRun second = runDbTool({"upgrade", db});
     ASSERT_EQ(second.exitCode, 0) << qPrintable(second.output);

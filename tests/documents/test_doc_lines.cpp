@@ -13,8 +13,11 @@
 #include "core/firebird/db_error.h"
 #include "documents/doc_lines.h"
 #include "documents/form_item.h"
+#include "documents/visit_weighing.h"
 #include "driven_dialog.h"
 #include "scale/scale_panel.h"
+#include "scale/scale_reader.h"
+#include "scale/seat_scale.h"
 #include "scripted_prompter.h"
 #include "simulated_seat.h"
 #include "test_db.h"
@@ -519,4 +522,102 @@ TEST_F(LineWeightTest, ATypedWeightIsRefusedUnlessManualEntryIsOnAndIsMarkedManu
             items.cancel();
         EXPECT_EQ(item(id, "MANUAL").toInt(), c.manualMark);
     }
+}
+
+// A visit across the scale, weighed from two seats on one database.
+class VisitWeighingTest : public LineWeightTest {
+protected:
+    // The indicator settles at `kg` and the seat's reader has it.
+    void scaleShows(qint64 kg) {
+        indicator.send({frames::toledo({.digits = kg})});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const scale::ScaleReader* r = scale::seatScale();
+                return r && r->status().live && r->status().reading.weight == double(kg);
+            },
+            10000));
+    }
+    qint64 articleIn(const QString& mr, double price) {
+        return insertRow(*dm, "PL",
+                         {{"PID", group},
+                          {"NN", 0},
+                          {"LVL", 3},
+                          {"TEXT", "Стомана"},
+                          {"MR", mr},
+                          {"P1", price}});
+    }
+    QVariant weighing(const QString& column, int doc) {
+        return dm->GetQueryResult(
+            QStringLiteral("SELECT %1 FROM WEIGHING WHERE DOCID=?").arg(column), false, {doc});
+    }
+
+    VisitWeighing visit{*dm, docs, items, lines, host, scale::seatStableKg};
+    // The other seat.
+    std::unique_ptr<Tdm> dm2 = db.connect();
+    DataSet docs2{*dm2}, items2{*dm2};
+    StandInLinesHost host2{docs2, items2};
+    DocLines lines2{*dm2, docs2, items2, host2};
+    VisitWeighing visit2{*dm2, docs2, items2, lines2, host2, scale::seatStableKg};
+};
+
+TEST_F(VisitWeighingTest, GrossThenEachMaterialThenTareAcrossTwoSeats) {
+    const int doc = int(openDoc(today));
+    const qint64 copper = article({{"P1", 3.0}});
+    const qint64 steel = articleIn("т", 100);
+    scaleShows(12000);
+    visit.arrive();
+    EXPECT_EQ(weighing("GROSS", doc).toDouble(), 12000);
+
+    // The other seat goes on with the open weighing.
+    defineDocDataSet(docs2);
+    for (const char* p : {"PSKLID", "PTYPE", "PLODATE", "PHIDATE"})
+        docs2.setParam(p, docs.param(p));
+    docs2.open();
+    ASSERT_TRUE(docs2.locate("ID", doc));
+    host2.loadDocLines(doc, true, -1);
+    host2.article = copper;
+    scaleShows(11000);
+    visit2.unloaded();
+    ASSERT_EQ(items2.rowCount(), 1);
+    EXPECT_EQ(items2.value("QTY").toDouble(), 1000);
+    EXPECT_EQ(items2.value("TOT").toDouble(), 3000);
+
+    host.article = steel;  // counted in tonnes
+    scaleShows(10400);
+    visit.unloaded();
+    ASSERT_EQ(items.rowCount(), 2);
+    EXPECT_EQ(items.value("QTY").toDouble(), 0.6);
+    EXPECT_EQ(items.value("TOT").toDouble(), 60);
+    visit.unloaded();
+    EXPECT_EQ(prompts.messages.value(0),
+              "Теглото 10400 кг не е по-малко от предишното 10400 кг: няма разтоварен материал.");
+
+    // The other seat takes the same weight between this seat's reading and its saving.
+    scaleShows(9800);
+    VisitWeighing racing{*dm, docs, items, lines, host, [&] {
+                             visit2.unloaded();
+                             return scale::seatStableKg();
+                         }};
+    racing.unloaded();
+    EXPECT_EQ(prompts.messages.value(1),
+              "Претеглянето е продължено от друго работно място. Опитайте отново.");
+    EXPECT_EQ(items.rowCount(), 3);  // the other seat's line only
+
+    host.article = copper;
+    scaleShows(9000);
+    visit.leave();
+    EXPECT_EQ(weighing("TARE", doc).toDouble(), 9000);
+    EXPECT_FALSE(weighing("CLOSED", doc).isNull());
+    ASSERT_EQ(items.rowCount(), 4);
+    double kg = 0;
+    for (int r = 0; r < items.rowCount(); ++r) {
+        const double qty = items.valueAt(r, "QTY").toDouble();
+        kg += items.valueAt(r, "MR").toString() == "т" ? qty * 1000 : qty;
+        EXPECT_EQ(items.valueAt(r, "MANUAL").toInt(), 0);
+        EXPECT_TRUE(items.valueAt(r, "WEIGHED").toDateTime().isValid());
+    }
+    EXPECT_DOUBLE_EQ(kg, 12000 - 9000);
+    visit.unloaded();
+    EXPECT_EQ(prompts.messages.value(2),
+              "Тази покупка няма започнато претегляне: първо „Везна: бруто (пристигане)“.");
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,8 @@
 #include "report_support.h"
 #include "reports/form_text.h"
 #include "scale/scale_panel.h"
+#include "scale/scale_reader.h"
+#include "scale/seat_scale.h"
 #include "shell/form_main.h"
 #include "simulated_seat.h"
 #include "widgets/binder.h"
@@ -25,7 +28,30 @@
 #include "widgets/grid_view.h"
 #include "widgets/tree_list.h"
 
-class PurchaseRoadTest : public ReportTest {};
+class PurchaseRoadTest : public ReportTest {
+protected:
+    // A new purchase of the seller, selected in its tab.
+    static void addPurchase(DocTab& purchases, const QString& seller) {
+        onNextModal<TformDocIn>([&](TformDocIn& f) {
+            f.binder->setField("CNAME", seller);
+            f.btnOK->click();
+        });
+        purchases.addDocument();
+    }
+    // The selected purchase's account printed with F5; its text, kept as `pdfName`.
+    QString printAccount(DocTab& purchases, const char* pdfName) {
+        printer.printerAnswers = {true};
+        ModalScript script([&](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_F5);
+            return 0;
+        });
+        purchases.menu()->findChild<QAction*>("mnuDocPrint1")->trigger();
+        EXPECT_EQ(printer.printed.size(), 1);
+        if (printer.printed.isEmpty()) return {};
+        QFile::copy(printer.printed[0], QDir(ZELVANT_BUILD_DIR).filePath(pdfName));
+        return pdfText(printer.printed[0]);
+    }
+};
 
 // The road of one purchase through the real window and forms: created with the
 // next number, a supplier typed, an article added and weighed, printed with F5.
@@ -133,11 +159,7 @@ TEST_F(PurchaseRoadTest, TheScaleWeighsTheLineAndTheAccountMarksATypedOne) {
     TmainForm& w = shown.window;
     DocTab& purchases = w.tab(TmainForm::TabPurchases);
     w.show();
-    onNextModal<TformDocIn>([](TformDocIn& f) {
-        f.binder->setField("CNAME", "Тодор Тестов");
-        f.btnOK->click();
-    });
-    purchases.addDocument();
+    addPurchase(purchases, "Тодор Тестов");
     const qint64 copper =
         dm->GetQueryResult("SELECT ID FROM PL WHERE TEXT='Мед' AND LVL=3", false).toLongLong();
     ASSERT_TRUE(part<TreeList>(w, "cxTreeLeft")->focusId(copper));
@@ -165,16 +187,51 @@ TEST_F(PurchaseRoadTest, TheScaleWeighsTheLineAndTheAccountMarksATypedOne) {
     w.resize(1500, 760);
     w.grab().save(ZELVANT_BUILD_DIR "/screen-purchase-scale.png");
 
-    printer.printerAnswers = {true};
-    ModalScript script([&](QDialog& d) {
-        QTest::keyClick(&d, Qt::Key_F5);
-        return 0;
-    });
-    purchases.menu()->findChild<QAction*>("mnuDocPrint1")->trigger();
-    ASSERT_EQ(printer.printed.size(), 1);
-    QFile::copy(printer.printed[0], ZELVANT_BUILD_DIR "/purchase-scale-account.pdf");
-    const QString text = pdfText(printer.printed[0]);
+    const QString text = printAccount(purchases, "purchase-scale-account.pdf");
     EXPECT_TRUE(text.contains("1234.500")) << text.toStdString();
     EXPECT_TRUE(text.contains("12.500"));
     EXPECT_EQ(text.count("(ръчно)"), 1);
+}
+
+// A visit across the scale from the lines pane: the gross weight on arrival, a
+// line for each material unloaded, the tare on leaving; the account prints them.
+TEST_F(PurchaseRoadTest, AVisitAcrossTheScaleFromArrivalToTheAccount) {
+    SimulatedSeatScale seat;
+    MainWindowUnderTest shown(*dm);
+    TmainForm& w = shown.window;
+    DocTab& purchases = w.tab(TmainForm::TabPurchases);
+    w.show();
+    addPurchase(purchases, "Тодор Тестов");
+    auto command = [&](const QString& caption) {
+        for (QAction* a : part<QMenu>(w, "popItem")->actions())
+            if (a->text() == caption) return a;
+        ADD_FAILURE() << caption.toStdString();
+        return new QAction(&w);
+    };
+    auto weighAt = [&](qint64 kg, const QString& caption) {
+        seat.indicator.send({frames::toledo({.digits = kg})});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return scale::seatScale()->status().reading.weight == double(kg); }, 10000));
+        command(caption)->trigger();
+    };
+    auto focus = [&](const char* article) {
+        ASSERT_TRUE(part<TreeList>(w, "cxTreeLeft")
+                        ->focusId(dm->GetQueryResult("SELECT ID FROM PL WHERE TEXT=? AND LVL=3",
+                                                     false, {article})
+                                      .toLongLong()));
+    };
+    weighAt(12000, "Везна: бруто (пристигане)");
+    focus("Мед");
+    weighAt(11000, "Везна: разтоварен материал");
+    focus("Месинг");
+    weighAt(9000, "Везна: тара (заминаване)");
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    DataSet& lines = shown.data.tblItem;
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(lines.valueAt(0, "TOT").toDouble(), 14200);  // 1 000 кг at 14.20
+    EXPECT_DOUBLE_EQ(lines.valueAt(1, "TOT").toDouble(), 16800);  // 2 000 кг at 8.40
+
+    const QString text = printAccount(purchases, "purchase-visit-account.pdf").simplified();
+    EXPECT_TRUE(text.contains("Претеглено на везната: бруто 12000 кг, тара 9000 кг, нето 3000 кг."))
+        << text.toStdString();
 }
