@@ -118,6 +118,10 @@ void TprintDocBase::print(int kind, bool mark) {
 void TprintDocBase::protocolClick() {
     if (!hasDocument()) return;
     if (numberMissing("NPRO")) return fail(kNeedsProtocol, 1);
+    // A purchase's protocol stands on the supplier's invoice.
+    const bool purchase = byView(81, 82) == 81;
+    if (purchase && (numberMissing("NINV") || field("DINV").isNull()))
+        return fail("Попълнете номер и дата на фактурата", 1);
     print(byView(81, 82), false);
 }
 

@@ -69,9 +69,12 @@ TEST_F(DocumentAmountsTest, InvoiceLinesBaseTaxAndTotalAgree) {
         QString vat, total;
     };
     const Case cases[] = {
-        {0, "чл.163а ал.2 от ЗДДС", "ДДС 0 %, основание: чл.163а ал.2 от ЗДДС: 0.00", "100.25"},
-        // A basis with a rate (an older record): the tax it charges, and the total with it.
-        {20, "чл.163а ал.2 от ЗДДС", "ДДС 20 %, основание: чл.163а ал.2 от ЗДДС: 20.05", "120.30"},
+        // Reverse charge: the words the invoice must carry, with its basis.
+        {0, "чл.163а ал.2 от ЗДДС",
+         "ДДС не се начислява – обратно начисляване, основание: чл.163а ал.2 от ЗДДС: 0.00",
+         "100.25"},
+        // A basis with a rate (an older record): the tax it charges, and no basis of none.
+        {20, "чл.163а ал.2 от ЗДДС", "ДДС 20 %: 20.05", "120.30"},
         {20, QVariant(), "ДДС 20 %: 20.05", "120.30"},
     };
     for (const Case& c : cases) {
@@ -84,6 +87,10 @@ TEST_F(DocumentAmountsTest, InvoiceLinesBaseTaxAndTotalAgree) {
         EXPECT_TRUE(text.contains(c.vat)) << text.toStdString();
         EXPECT_TRUE(text.contains("Сума за плащане: " + c.total)) << text.toStdString();
         EXPECT_TRUE(text.contains(AmountInWords(c.total.toDouble())));
+        const bool reverse = c.rate.toInt() == 0;
+        EXPECT_EQ(text.contains("Обратно начисляване."), reverse);
+        EXPECT_EQ(text.contains("основание"), reverse);
+        EXPECT_FALSE(text.contains("ДДС 0 %"));
     }
 }
 

@@ -103,6 +103,10 @@ TEST_F(PrintDocTest, ChecksSayWhatIsMissingAndGiveThePage) {
     };
     const Case cases[] = {
         {false, 0, 1, "", protokolIn, kProtocol, 1},
+        {false, 0, 1, "UPDATE DOC SET NPRO=4, DPRO=DOCDATE, NINV=NULL WHERE ID=?", protokolIn,
+         "Попълнете номер и дата на фактурата", 1},
+        {false, 0, 1, "UPDATE DOC SET NPRO=4, DPRO=DOCDATE, NINV=77, DINV=NULL WHERE ID=?",
+         protokolIn, "Попълнете номер и дата на фактурата", 1},
         {false, 0, 1, "", dogovorIn, "Не са попълнени всички атрибути на договора", 2},
         {false, 0, 3, "UPDATE DOC SET DOG2=' ' WHERE ID=?", dogovorIn,
          "Не са попълнени всички атрибути на договора", 2},

@@ -58,7 +58,7 @@ TEST_F(TemplateTest, EveryDocumentPrintsWithNumberCounterpartyAndAmountInWords) 
          3,
          1,
          {"UPDATE DOC SET NPRO=17, DPRO=DOCDATE, OSNOVANIE='чл.163а ал.2 от ЗДДС' WHERE ID=?"},
-         "№ 17",
+         "№ 0000000017",  // numbered as invoices are
          "Строймонтаж Варна ООД",
          [](const DataSet& d) { return AmountInWords(cents(d.value("SUMTOT").toDouble() * 0.2)); }},
         {82,
@@ -66,7 +66,7 @@ TEST_F(TemplateTest, EveryDocumentPrintsWithNumberCounterpartyAndAmountInWords) 
          1,
          1,
          {"UPDATE DOC SET NPRO=5, DPRO=DOCDATE, OSNOVANIE='чл.163а ал.2 от ЗДДС' WHERE ID=?"},
-         "№ 5",
+         "№ 0000000005",
          "Евро Метал Рециклинг АД",
          [](const DataSet& d) { return AmountInWords(cents(d.value("SUMTOT").toDouble() * 0.2)); }},
         {98,
