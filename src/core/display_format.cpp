@@ -225,3 +225,10 @@ double roundHalfAway(double value, int decimals) {
     const double rounded = text.toDouble();
     return value < 0 && rounded != 0 ? -rounded : rounded;
 }
+
+QString inPlace(const QString& place) {
+    const QString p = place.trimmed();
+    const QChar first = p.isEmpty() ? QChar() : p.front().toLower();
+    const bool doubled = first == QChar(0x0432) || first == QChar(0x0444);  // в, ф
+    return (doubled ? QStringLiteral("във ") : QStringLiteral("в ")) + p;
+}

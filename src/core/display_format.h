@@ -25,3 +25,7 @@ bool isNumeric(const QVariant& v);
 // The value rounded as formatNumber rounds it (halves away from zero on 15
 // significant digits), for amounts that are stored or summed.
 double roundHalfAway(double value, int decimals);
+
+// "в" joined to a place as Bulgarian writes it: "във" before "в" and "ф" ("във Варна",
+// "в Девня").
+QString inPlace(const QString& place);

@@ -18,6 +18,7 @@
 #include "core/currency.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
+#include "core/display_format.h"
 #include "core/prompter.h"
 #include "reports/print_ui.h"
 #include "reports/report_designer.h"
@@ -126,6 +127,7 @@ void TformText::LoadTemplate() {
     engine.setVariable("nam", nam);
     engine.setVariable("adr", adr);
     engine.setVariable("sklad", nam + ", " + adr);
+    engine.setVariable("v_sklad", inPlace(nam + ", " + adr));
 }
 
 bool TformText::SaveTemplate() {

@@ -94,3 +94,15 @@ TEST(DisplayFormat, SeparatorsAreTheLocales) {
         EXPECT_EQ(roundHalfAway(1234.565, 2), 1234.57);
     }
 }
+
+TEST(InPlace, TheDoubledPrepositionBeforeVAndF) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Варна - Западна пром. зона", "във Варна - Западна пром. зона"},
+        {"Финландия", "във Финландия"},
+        {"вила Зора", "във вила Зора"},
+        {"Девня", "в Девня"},
+        {" Шумен ", "в Шумен"},
+        {"", "в "},
+    };
+    for (const auto& [place, text] : cases) EXPECT_EQ(inPlace(place), text) << place;
+}

@@ -1,5 +1,6 @@
-// Printed documents under the law of their own date: the income tax withheld from a person
-// selling waste (none from 2024), and the VAT a purchase from a person does not carry.
+// Printed documents under the law of their own date and saying only what is so: the income
+// tax withheld from a person selling waste (none from 2024), a certificate a declaration
+// has not got.
 
 #include "core/currency.h"
 #include "report_support.h"
@@ -50,4 +51,15 @@ TEST_F(DatedLawTest, PurchaseAccountOfAPersonWithholdsWhatItsDateRecorded) {
     const QString company = printPurchase(100, 3, "100-company");
     EXPECT_FALSE(company.contains("Удържан данък"));
     EXPECT_FALSE(company.contains("не се облага"));
+}
+
+// A declaration of parts asserts no dismantling certificate it has not got.
+TEST_F(DatedLawTest, DeclarationWithoutACertificateAssertsNone) {
+    openDoc(1, 1);
+    exec("UPDATE DOC SET NWAR=12, DWAR=DOCDATE, WARMPSID=NULL WHERE ID=?", {tblDoc.value("ID")});
+    openDoc(1, 1);
+    const QString declaration =
+        pdfText(printKind(223, {1, &tblDoc, &tblItem}, "report-223-no-certificate")).simplified();
+    EXPECT_TRUE(declaration.contains("моторни превозни средства."));
+    EXPECT_FALSE(declaration.contains("издадено удостоверение")) << declaration.toStdString();
 }

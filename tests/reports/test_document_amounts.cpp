@@ -132,8 +132,8 @@ TEST_F(DocumentAmountsTest, SaleContractAndDeclarationNameTheRightParty) {
     QString text = print(152);
     EXPECT_TRUE(text.contains("КУПУВАЧЪТ, който приема отпадъците, притежава документ"))
         << text.toStdString();
-    EXPECT_TRUE(
-        text.contains("ПРОДАВАЧЪТ извършва дейностите си с отпадъци въз основа на № 08-ДО-123-00"));
+    EXPECT_TRUE(text.contains(
+        "ПРОДАВАЧЪТ извършва дейностите си с отпадъци въз основа на разрешение № 08-ДО-123-00"));
 
     const qint64 vehicle = insertRow(*dm, "MPS",
                                      {{"SKLID", 1},

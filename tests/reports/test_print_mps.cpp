@@ -137,7 +137,7 @@ TEST_F(CertificatePrintTest, EveryDocumentPrintsCompleteAndMarksTheCertificate) 
     const std::vector<std::pair<QPushButton*, QStringList>> documents = {
         {dialog.btnUdost1, {"УДОСТОВЕРЕНИЕ", "Приложение № 1", "ПРЕДСТАВЛЯВАНА ОТ"}},
         {dialog.btnDeklaracia, {"ДЕКЛАРАЦИЯ", "Приложение № 5", "КАТО ПРЕДСТАВИТЕЛ НА"}},
-        {dialog.btnUdost2, {"Приложение № 2", "протокол № 12"}},
+        {dialog.btnUdost2, {"Приложение № 2", "протокол № 12", "на площадката във Варна"}},
         {dialog.btnProtokol, {"№ 0000004711", "№ 0000000008", "50.00", "петдесет"}},
         {dialog.btnDogovor, {"ДОГОВОР", "250.00", "двеста и петдесет"}},
         {dialog.btnRazkom, {"№ 12", "612.500", "912.500", "Георги Иванов", "16 01 17"}},
