@@ -88,6 +88,12 @@ void TparamsDocList::fillReport(Report& report) {
     money_.apply(report);
     report.setVariable("total",
                        formatNumber(money_.total(reportRows, "ID", "DOCDATE", "TOTAL"), "0.00"));
+    // The count beside the total is of what the total holds.
+    int annulled = 0;
+    for (int r = 0; r < reportRows.rowCount(); ++r)
+        if (reportRows.valueAt(r, "ANUL").toInt() == 1) ++annulled;
+    report.setVariable("counted", QString::number(reportRows.rowCount() - annulled));
+    report.setVariable("annulled_count", annulled ? QString::number(annulled) : QString());
 }
 
 // --- B: purchase lines by date --------------------------------------------

@@ -70,7 +70,8 @@ TEST_F(PeriodReportTest, DocumentListByNumberWithTheAnnulledInPlace) {
     EXPECT_TRUE(lineWith(text, "Георги Иванов").endsWith("АНУЛИРАН"));
     EXPECT_EQ(lineWith(text, "Скрап ЕООД"),
               "3 7 05.03.2025 Скрап ЕООД 131071587 № 44 / 05.03.2025 11.00");
-    EXPECT_EQ(lineWith(text, "Общо"), "Общо 3 документа 176.00");
+    // The count is of the documents the total holds.
+    EXPECT_EQ(lineWith(text, "Общо"), "Общо 2 документа, анулирани: 1 176.00");
     EXPECT_FALSE(text.contains("Друг склад"));
     EXPECT_FALSE(text.contains("Продажба"));
     EXPECT_FALSE(text.contains("Извън обхвата"));

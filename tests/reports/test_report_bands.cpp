@@ -53,6 +53,7 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
           {"num2", "2100"},
           {"skl", "Варна"},
           {"total", "24746185.00"},
+          {"counted", "2000"},
           {"who1", "Метал Рециклинг ООД"},
           {"who2", "203040506"}}},
         {12,
