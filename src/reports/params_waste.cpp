@@ -1,14 +1,8 @@
 #include "reports/params_waste.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QPushButton>
-#include <stdexcept>
 
-#include "core/firebird/db_error.h"
-#include "core/prompter.h"
 #include "reports/list_export.h"
-#include "reports/print_ui.h"
 #include "reports/report.h"
 #include "reports/waste_book.h"
 #include "widgets/combo_helpers.h"
@@ -17,7 +11,7 @@
 TparamsWastePeriod::TparamsWastePeriod(Tdm& dm, const ReportContext& context,
                                        const QString& caption, int kind, bool wholeYear,
                                        WasteKind wasteKind, QWidget* parent)
-    : TparamsReport(dm, context, caption, kind, false, parent), waste_(wasteKind) {
+    : TparamsWorkbook(dm, context, caption, kind, parent), waste_(wasteKind) {
     const QDate at =
         context.listPeriod.second.isValid() ? context.listPeriod.second : QDate::currentDate();
     boxYear = addNumber("ГОДИНА");
@@ -28,13 +22,6 @@ TparamsWastePeriod::TparamsWastePeriod(Tdm& dm, const ReportContext& context,
     boxMonth->setCurrentIndex(wholeYear ? 0 : at.month());
     addRow("МЕСЕЦ", boxMonth);
     boxSite = addSite();
-    auto* buttons = qobject_cast<QDialogButtonBox*>(btnOK->parentWidget());
-    btnExcel = buttons->addButton("Excel", QDialogButtonBox::ActionRole);
-    btnExcel->setAutoDefault(false);
-    connect(btnExcel, &QPushButton::clicked, this, [this] {
-        const QString path = exportWorkbook();
-        if (!path.isEmpty()) printUi().openFile(path);
-    });
 }
 
 Period TparamsWastePeriod::period() const {
@@ -59,23 +46,6 @@ void TparamsWastePeriod::fillReport(Report& report) {
                        loadRegisterHeader(dm_, int(ComboSelectedID(boxSite))).siteAddress);
     report.setVariable("other_units", note_);
     report.setReportName(title());
-}
-
-QString TparamsWastePeriod::exportWorkbook() {
-    QString error;
-    try {
-        runQuery();
-        const Period p = period();
-        const QString path = workbookPath(windowTitle(), p.first, p.second);
-        writeWorkbook(path);
-        return path;
-    } catch (const fb::DbError& e) {
-        error = e.message();
-    } catch (const std::exception& e) {
-        error = QString::fromStdString(e.what());
-    }
-    prompter().message(error);
-    return {};
 }
 
 void TparamsWastePeriod::openQuery() {

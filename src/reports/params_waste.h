@@ -1,25 +1,20 @@
 #pragma once
 
-#include "reports/params_base.h"
+#include "reports/params_workbook.h"
 
 class QComboBox;
 struct RegisterHeader;
-class QPushButton;
 
 // The waste record book and the annual summary: a year, a month of it or
 // the whole year, and a site; "ОК" prints, "Excel" writes the same rows to a
 // workbook and opens it.
-class TparamsWastePeriod : public TparamsReport {
+class TparamsWastePeriod : public TparamsWorkbook {
     Q_OBJECT
 public:
     NumberBox* boxYear;
     QComboBox *boxMonth, *boxSite;
-    QPushButton* btnExcel;
 
     void fillReport(Report& report) override;
-    // Runs the query and writes the workbook; gives its path, empty after an
-    // error that was shown.
-    QString exportWorkbook();
 
 protected:
     // What tells the book from the summary: its query and its workbook.
@@ -31,10 +26,10 @@ protected:
     TparamsWastePeriod(Tdm& dm, const ReportContext& context, const QString& caption, int kind,
                        bool wholeYear, WasteKind wasteKind, QWidget* parent);
     void openQuery() override;
-    Period period() const;
+    Period period() const override;
     // The report's title with its period and site.
     QString title() const;
-    void writeWorkbook(const QString& path);
+    void writeWorkbook(const QString& path) override;
 
 private:
     WasteKind waste_;

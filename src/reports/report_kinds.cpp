@@ -116,6 +116,7 @@ const std::map<int, KindBinding>& kindBindings() {
         {13, bindDetail},
         {14, bindDetail},
         {15, bindDetail},
+        {16, bindDetail},
         {55, bindDetail},
         {21, bindMasterAndDetail},
         {41, bindMasterAndDetail},

@@ -1,14 +1,13 @@
 #include "reports/waste_book.h"
 
 #include <QStringList>
-#include <functional>
 
 #include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/display_format.h"
 #include "core/firebird/statement.h"
 #include "reports/list_export.h"
-#include "reports/xlsx_writer.h"
+#include "reports/report_sheet.h"
 
 namespace waste {
 
@@ -148,67 +147,12 @@ QString otherUnitsNote(Tdm& dm, const Period& period, qint64 site) {
 
 namespace {
 
-constexpr int kHeaderRows = 7;  // the title, the company block and a blank row
-
-// The title over the table's columns and the company block under it.
-void writeHeading(XlsxWriter& out, int lastColumn, const RegisterHeader& header,
-                  const QString& title) {
-    CellStyle bold;
-    bold.bold = true;
-    bold.center = true;
-    out.merge(0, 0, 0, lastColumn, title, bold);
-    const std::pair<const char*, QString> block[] = {
-        {"Юридическо лице / едноличен търговец:", header.company},
-        {"ЕИК:", header.eik},
-        {"Документ по чл. 35 ЗУО:", header.permit.trimmed()},
-        {"Адрес на площадката:", header.siteAddress},
-    };
-    int row = 2;
-    for (const auto& [label, value] : block) {
-        out.merge(row, 0, row, 1, QString::fromUtf8(label));
-        out.merge(row, 2, row, lastColumn, value);
-        ++row;
-    }
-}
-
-void writeCaptions(XlsxWriter& out, const QStringList& captions) {
-    CellStyle style;
-    style.bold = true;
-    style.border = true;
-    style.wrap = true;
-    style.center = true;
-    for (int c = 0; c < captions.size(); ++c) out.write(kHeaderRows, c, captions[c], style);
-    out.setRowHeight(kHeaderRows, 45);
-}
-
 CellStyle tonnes(bool bold = false) {
-    CellStyle s;
-    s.border = true;
-    s.bold = bold;
-    s.numFormat = "0.000";
-    return s;
+    return sheet::cell(bold, "0.000");
 }
 
 CellStyle textCell(bool bold = false) {
-    CellStyle s;
-    s.border = true;
-    s.bold = bold;
-    return s;
-}
-
-// A sheet of the given captions: the rows come from `body`, which writes
-// from the row it is given and tells the row after its last.
-void writeSheet(const QString& path, const QStringList& captions, const RegisterHeader& header,
-                const QString& title, const QString& note,
-                const std::function<int(XlsxWriter&, int)>& body) {
-    XlsxWriter out(path);
-    writeCaptions(out, captions);
-    const int end = body(out, kHeaderRows + 1);
-    const int last = int(captions.size()) - 1;
-    out.fitColumns(0, last);
-    writeHeading(out, last, header, title);
-    if (!note.isEmpty()) out.write(end + 1, 0, note);
-    out.close();
+    return sheet::cell(bold);
 }
 
 }  // namespace
@@ -223,7 +167,7 @@ void writeBookWorkbook(const QString& path, const DataSet& rows, const RegisterH
                                   "Приети, т",
                                   "Предадени, т",
                                   "Наличност, т"};
-    writeSheet(path, captions, header, title, note, [&rows](XlsxWriter& out, int r) {
+    sheet::writeTitled(path, captions, header, title, note, [&rows](XlsxWriter& out, int r) {
         for (int i = 0; i < rows.rowCount();) {
             const QString code = rows.valueAt(i, "CODE1").toString();
             const QString name = rows.valueAt(i, "CODENAME").toString();
@@ -274,7 +218,7 @@ void writeSummaryWorkbook(const QString& path, const DataSet& rows, const Regist
                                   "Общо приети, т",
                                   "Предадени, т",
                                   "Наличност в края на периода, т"};
-    writeSheet(path, captions, header, title, note, [&rows](XlsxWriter& out, int r) {
+    sheet::writeTitled(path, captions, header, title, note, [&rows](XlsxWriter& out, int r) {
         const char* const figures[] = {"START_T", "PERSONS_T", "FIRMS_T", "IN_T", "OUT_T", "END_T"};
         for (int i = 0; i < rows.rowCount(); ++i, ++r) {
             out.write(r, 0, rows.valueAt(i, "SKLNAM"), textCell());

@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "reports/params_cash.h"
 #include "reports/params_waste.h"
 #include "reports/print_ui.h"
 #include "shell/form_main.h"
@@ -25,5 +26,9 @@ void TmainForm::buildComplianceReports() {
     });
     add("repoWasteSummary", "Годишен отчет за отпадъците", [this](const ReportContext& c) {
         return std::make_unique<TparamsWasteSummary>(dm_, c, this);
+    });
+    group->addSeparator();
+    add("repoCashPersons", "Плащания в брой на физически лица", [this](const ReportContext& c) {
+        return std::make_unique<TparamsCashPersons>(dm_, c, this);
     });
 }

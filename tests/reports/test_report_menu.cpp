@@ -8,6 +8,7 @@
 #include "main_window_parts.h"
 #include "report_support.h"
 #include "reports/params_KK.h"
+#include "reports/params_cash.h"
 #include "reports/params_protocols.h"
 #include "reports/params_stock.h"
 #include "reports/params_waste.h"
@@ -50,7 +51,8 @@ TEST_F(ReportMenuTest, EntriesAsTheYardKnowsThem) {
     EXPECT_EQ(titles,
               QStringList({"ТОЧЦМ", "ИУМПС", "ИУЕЕО", "КАСА/БАНКА", "ОТЧЕТНОСТ", "", "Табло"}));
     EXPECT_EQ(describe(group(w.menuBar(), "ОТЧЕТНОСТ")),
-              QStringList({"Отчетна книга за отпадъци|e", "Годишен отчет за отпадъците|e"}));
+              QStringList({"Отчетна книга за отпадъци|e", "Годишен отчет за отпадъците|e", "-",
+                           "Плащания в брой на физически лица|e"}));
     EXPECT_EQ(describe(group(w.menuBar(), "ТОЧЦМ")),
               QStringList({"Наличности /количества/|e", "Оборотна ведомост|d", "-",
                            "Движение по артикули|e", "Опис на документи по номер|e",
@@ -103,6 +105,8 @@ TEST_F(ReportMenuTest, EachEntryOpensItsDialogOnTheWindowsPeriod) {
          [](QDialog& d) { return qobject_cast<TparamsWasteBook*>(&d) != nullptr; }},
         {"repoWasteSummary",
          [](QDialog& d) { return qobject_cast<TparamsWasteSummary*>(&d) != nullptr; }},
+        {"repoCashPersons",
+         [](QDialog& d) { return qobject_cast<TparamsCashPersons*>(&d) != nullptr; }},
     };
     for (const auto& [name, isIt] : entries) {
         auto* a = w.findChild<QAction*>(name);
