@@ -3,10 +3,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/cash_limit.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/firebird/db_error.h"
 #include "core/prompter.h"
+#include "core/unit_of_work.h"
 #include "reports/form_text.h"
 #include "reports/print_ui.h"
 
@@ -23,6 +25,22 @@ bool oneDocumentReady(DocPrintHost& host) {
     }
     host.loadCurrentDocLines();
     return host.currentDocId() != 0;
+}
+
+// The account of a cash purchase from a person: when it would cross the
+// yearly cash limit the person is asked to pay by bank instead, in a unit
+// of its own under the person's lock. False when that failed (shown).
+bool cashLimitChecked(DocPrintHost& host) {
+    try {
+        UnitOfWork unit(host.dm());
+        cashlimit::checkSavedPurchase(host.dm(), host.doc());
+        unit.commit();
+        host.doc().refreshRow();
+        return true;
+    } catch (const fb::DbError& e) {
+        prompter().message(e.message());
+        return false;
+    }
 }
 
 }  // namespace
@@ -45,7 +63,7 @@ void printReportKind(Tdm& dm, const ReportSources& sources, int kind, DataSet* m
 void printSelectedDocument(DocPrintHost& host) {
     if (host.currentDocId() == 0) return;
     const DocView view = host.focusedView();
-    if (view == DocView::None || !oneDocumentReady(host)) return;
+    if (view == DocView::None || !oneDocumentReady(host) || !cashLimitChecked(host)) return;
     printReportKind(host.dm(), host.reportSources(), view == DocView::Purchases ? 100 : 101,
                     &host.doc());
 }
@@ -146,7 +164,7 @@ TprintDocIn::TprintDocIn(DocPrintHost& host, QWidget* parent)
 }
 
 void TprintDocIn::btnSmetkaClick() {
-    if (!hasDocument()) return;
+    if (!hasDocument() || !cashLimitChecked(host_)) return;
     print(byView(100, 101), true);
 }
 

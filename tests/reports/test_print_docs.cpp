@@ -374,3 +374,28 @@ TEST_F(MainPrintTest, PrintDialogOfTheTab) {
     EXPECT_EQ(captions, QStringList({"Печат на документи [ПОКУПКИ ОЧЦМ]",
                                      "Печат на документи [ПРОДАЖБИ ОЧЦМ]"}));
 }
+
+TEST_F(PrintDocTest, AnAccountOverTheCashLimitOffersTheBank) {
+    openDoc(0, 3);
+    const QVariant id = tblDoc.value("ID"), date = tblDoc.value("DOCDATE");
+    exec("UPDATE DOC SET PAYWAY='В БРОЙ', CISFIRMA=0, CEGN='7501020018' WHERE ID=?", {id});
+    // The same person was paid 5 000 in cash earlier that year at the other site.
+    const qint64 earlier = dm->InsertReturningId(
+        "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE, CEGN, CISFIRMA, PAYWAY) "
+        "VALUES (2, 0, 9001, ?, '7501020018', 0, 'В БРОЙ') RETURNING ID",
+        {QDate(date.toDate().year(), 1, 1)});
+    exec(
+        "INSERT INTO ITEM (DOCID, PLID, QTY, PRC, TOT) "
+        "VALUES (?, (SELECT MIN(ID) FROM PL WHERE LVL = 3), 1, 5000, 5000)",
+        {earlier});
+    openDoc(0, 3);
+    prompts.confirmAnswers = {true};
+    hostAct = [](TformText& h) { h.btnPrint->trigger(); };
+    printer.printerAnswers = {true};
+    auto d = dialog(false);
+    smetka(*d)->click();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].contains("надвишава годишния лимит за плащане в брой"));
+    EXPECT_EQ(kinds, QList<int>{100});
+    EXPECT_EQ(tblDoc.value("PAYWAY").toString(), "ПО БАНКОВ ПЪТ");  // the account prints so
+}
