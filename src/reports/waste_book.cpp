@@ -93,16 +93,24 @@ QString bookSql() {
                "IIF(D.CISFIRMA = 1, COALESCE(D.CINZDDS, ''), '') AS EIK, "
                "IIF(D.DOCTYPE = 0, I.QTY, 0) * %2 AS QTY_IN, "
                "IIF(D.DOCTYPE = 1, I.QTY, 0) * %2 AS QTY_OUT "
-               "%3 AND %2 IS NOT NULL) L GROUP BY L.CODE1, L.SECTION, L.PARTY, L.EIK) "
-               "SELECT S.CODE1, %4 AS CODENAME, COALESCE(M.SECTION, 0) AS SECTION, "
-               "COALESCE(M.PARTY, '') AS PARTY, COALESCE(M.EIK, '') AS EIK, "
-               "COALESCE(M.DOCS, 0) AS DOCS, COALESCE(M.QTY_IN, 0) AS QTY_IN, "
-               "COALESCE(M.QTY_OUT, 0) AS QTY_OUT, S.START_T, S.END_T "
-               "FROM S LEFT JOIN M ON M.CODE1 = S.CODE1 "
-               "WHERE M.CODE1 IS NOT NULL OR S.START_T <> 0 OR S.END_T <> 0 "
+               "%3 AND %2 IS NOT NULL) L GROUP BY L.CODE1, L.SECTION, L.PARTY, L.EIK), "
+               // The stock rows and the movement rows side by side, each table read
+               // once; every row carries its code's stock.
+               "U AS (SELECT S.CODE1, S.TEXT1, 0 AS SECTION, CAST('' AS VARCHAR(64)) AS PARTY, "
+               "CAST('' AS VARCHAR(16)) AS EIK, CAST(0 AS BIGINT) AS DOCS, "
+               "CAST(0 AS DOUBLE PRECISION) AS QTY_IN, CAST(0 AS DOUBLE PRECISION) AS QTY_OUT, "
+               "S.START_T, S.END_T FROM S UNION ALL SELECT M.CODE1, NULL, M.SECTION, M.PARTY, "
+               "M.EIK, M.DOCS, M.QTY_IN, M.QTY_OUT, NULL, NULL FROM M), "
+               "W AS (SELECT U.*, MAX(U.TEXT1) OVER (PARTITION BY U.CODE1) AS T1, "
+               "MAX(U.START_T) OVER (PARTITION BY U.CODE1) AS ST, "
+               "MAX(U.END_T) OVER (PARTITION BY U.CODE1) AS EN, "
+               "COUNT(*) OVER (PARTITION BY U.CODE1) AS N FROM U) "
+               "SELECT W.CODE1, %4 AS CODENAME, W.SECTION, W.PARTY, W.EIK, W.DOCS, W.QTY_IN, "
+               "W.QTY_OUT, COALESCE(W.ST, 0) AS START_T, COALESCE(W.EN, 0) AS END_T FROM W "
+               "WHERE W.SECTION <> 0 OR (W.N = 1 AND (W.START_T <> 0 OR W.END_T <> 0)) "
                "ORDER BY 1, 3, 4, 5")
         .arg(stockInTonnes({}, "NAL_QTY(:PDATE1, :PDATE2, :PSKLID) N", {}), t, kCountedLines,
-             codeName("S.CODE1", "S.TEXT1"));
+             codeName("W.CODE1", "W.T1"));
 }
 
 QString summarySql() {
@@ -117,13 +125,18 @@ QString summarySql() {
                "SUM(IIF(D.CISFIRMA = 1, 0, I.QTY) * %2) AS PERSONS_T, "
                "SUM(IIF(D.CISFIRMA = 1, I.QTY, 0) * %2) AS FIRMS_T "
                "%3 AND D.DOCTYPE = 0 AND %2 IS NOT NULL GROUP BY D.SKLID, COALESCE(P.CODE1, '')) "
-               "SELECT S.ID AS SKLID, S.NAM AS SKLNAM, S.CODE1, %4 AS CODENAME, S.START_T, "
-               "COALESCE(M.PERSONS_T, 0) AS PERSONS_T, COALESCE(M.FIRMS_T, 0) AS FIRMS_T, "
-               "S.IN_T, S.OUT_T, S.END_T FROM S "
-               "LEFT JOIN M ON M.SKLID = S.ID AND M.CODE1 = S.CODE1 "
-               "WHERE S.START_T <> 0 OR S.IN_T <> 0 OR S.OUT_T <> 0 OR S.END_T <> 0 "
-               "ORDER BY S.ID, S.CODE1")
-        .arg(stock, t, kCountedLines, codeName("S.CODE1", "S.TEXT1"));
+               // Stock and purchases side by side, each read once, then per site and code.
+               "SELECT U.SKLID, MAX(U.SKLNAM) AS SKLNAM, U.CODE1, %4 AS CODENAME, "
+               "SUM(U.START_T) AS START_T, SUM(U.PERSONS_T) AS PERSONS_T, "
+               "SUM(U.FIRMS_T) AS FIRMS_T, SUM(U.IN_T) AS IN_T, SUM(U.OUT_T) AS OUT_T, "
+               "SUM(U.END_T) AS END_T FROM (SELECT S.ID AS SKLID, S.NAM AS SKLNAM, S.CODE1, "
+               "S.TEXT1, S.START_T, CAST(0 AS DOUBLE PRECISION) AS PERSONS_T, "
+               "CAST(0 AS DOUBLE PRECISION) AS FIRMS_T, S.IN_T, S.OUT_T, S.END_T FROM S "
+               "UNION ALL SELECT M.SKLID, NULL, M.CODE1, NULL, 0, M.PERSONS_T, M.FIRMS_T, 0, 0, "
+               "0 FROM M) U GROUP BY U.SKLID, U.CODE1 "
+               "HAVING SUM(U.START_T) <> 0 OR SUM(U.IN_T) <> 0 OR SUM(U.OUT_T) <> 0 "
+               "OR SUM(U.END_T) <> 0 ORDER BY 1, 3")
+        .arg(stock, t, kCountedLines, codeName("U.CODE1", "MAX(U.TEXT1)"));
 }
 
 QString otherUnitsNote(Tdm& dm, const Period& period, qint64 site) {
