@@ -224,7 +224,12 @@ std::optional<SiteImport::Outcome> SiteImport::load(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return refused(
             QStringLiteral("Не мога да прочета файла %1: %2").arg(path, f.errorString()));
-    data_ = f.readAll();
+    if (auto refusal = readHeader(f.readAll())) return refusal;
+    return findSite();
+}
+
+std::optional<SiteImport::Outcome> SiteImport::readHeader(QByteArray data) {
+    data_ = std::move(data);
     // Blank lines after the last record carry nothing.
     while (data_.endsWith('\n') || data_.endsWith('\r')) data_.chop(1);
 
@@ -252,7 +257,11 @@ std::optional<SiteImport::Outcome> SiteImport::load(const QString& path) {
     if (!holdsWin1251(header[3]))
         return refused(lineError(3, "байт 0x98 не е знак от Windows-1251"));
     siteName_ = textOf(header[3]);
+    siteShown_ = shownText(header[3]);
+    return std::nullopt;
+}
 
+std::optional<SiteImport::Outcome> SiteImport::findSite() {
     const std::optional<ListEntries> sites = dm_.get_skl_list();
     if (!sites) return refused("Не мога да прочета списъка на складовете." + kUnchanged);
     for (const ListEntry& site : *sites) {
@@ -261,7 +270,7 @@ std::optional<SiteImport::Outcome> SiteImport::load(const QString& path) {
             return std::nullopt;
         }
     }
-    return refused("Грешка: Не намирам склад " + shownText(header[3]));
+    return refused("Грешка: Не намирам склад " + siteShown_);
 }
 
 QString SiteImport::walk(const std::function<QString(const Record&)>& visit) const {
@@ -305,6 +314,12 @@ QString SiteImport::outsidePeriod(QByteArrayView date) const {
         .arg(shownText(date), from_.toString("dd.MM.yyyy"), to_.toString("dd.MM.yyyy"));
 }
 
+QString SiteImport::checkRecords(const ColumnTypes& types) {
+    for (int i = 0; i < kDocValues; ++i) docTypes_[i] = types.value(columnName(true, i));
+    for (int i = 0; i < kItemValues; ++i) itemTypes_[i] = types.value(columnName(false, i));
+    return check();
+}
+
 QString SiteImport::check() {
     qint64 docs = 0, items = 0;
     const QString error = walk([&](const Record& r) -> QString {
@@ -344,14 +359,13 @@ QString SiteImport::check() {
 SiteImport::Outcome SiteImport::merge() {
     {
         Wait wait(prompter_, "Проверка на файла ...");
+        ColumnTypes types;
         try {
-            const ColumnTypes types = loadColumnTypes(dm_, {"DOC", "ITEM", "PL"});
-            for (int i = 0; i < kDocValues; ++i) docTypes_[i] = types.value(columnName(true, i));
-            for (int i = 0; i < kItemValues; ++i) itemTypes_[i] = types.value(columnName(false, i));
+            types = loadColumnTypes(dm_, {"DOC", "ITEM", "PL"});
         } catch (const fb::DbError& e) {
             return refused(e.message() + kUnchanged);
         }
-        const QString error = check();
+        const QString error = checkRecords(types);
         if (!error.isEmpty()) {
             dm_.WriteLog("import refused: " + QString(error).replace('\n', ' '));
             return refused(error);

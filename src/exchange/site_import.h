@@ -32,6 +32,11 @@ public:
     // Reads the file, checks its version and header and finds its site among
     // ours; the refusal when the import cannot go on.
     std::optional<Outcome> load(const QString& path);
+    // The parts of load and merge that need no database: the header of the
+    // file's bytes, and every record against the target's column types (the
+    // first fault's message, empty when the file is sound).
+    std::optional<Outcome> readHeader(QByteArray data);
+    QString checkRecords(const exchange::ColumnTypes& types);
     QDate from() const { return from_; }
     QDate to() const { return to_; }
     QString siteName() const { return siteName_; }  // as the file writes it
@@ -45,6 +50,7 @@ private:
     struct Record;
     class Writer;
     QString walk(const std::function<QString(const Record&)>& visit) const;
+    std::optional<Outcome> findSite();
     QString check();
     bool inPeriod(const QDate& day) const;
     QString outsidePeriod(QByteArrayView date) const;
@@ -55,7 +61,7 @@ private:
     ExchangeProgress progress_;
     QByteArray data_;
     QDate from_, to_;
-    QString siteName_;
+    QString siteName_, siteShown_;
     qint64 siteId_ = 0, docCount_ = 0, lineCount_ = 0;
     std::array<exchange::ColumnType, exchange::kDocColumns.size()> docTypes_;
     std::array<exchange::ColumnType, exchange::kItemColumns.size()> itemTypes_;
