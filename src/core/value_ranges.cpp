@@ -1,5 +1,6 @@
 #include "core/value_ranges.h"
 
+#include <cmath>
 #include <limits>
 
 #include "core/data_module.h"
@@ -135,6 +136,14 @@ ColumnTypes loadColumnTypes(Tdm& dm, const QStringList& tables) {
     return types;
 }
 
+ColumnTypes columnTypesOf(Tdm& dm, const QString& table) {
+    try {
+        return loadColumnTypes(dm, {table.toUpper()});
+    } catch (const fb::DbError&) {
+        return {};
+    }
+}
+
 QString rangeText(const ColumnType& type) {
     if (type.kind == ColumnType::Integer)
         return QStringLiteral("от %1 до %2").arg(type.min).arg(type.max);
@@ -143,6 +152,17 @@ QString rangeText(const ColumnType& type) {
     while (max.endsWith('0')) max.chop(1);
     if (max.endsWith('.')) max.chop(1);
     return QStringLiteral("от -%1 до %1").arg(max);
+}
+
+bool holds(const ColumnType& type, double value) {
+    if (type.kind == ColumnType::Integer)
+        return value >= double(type.min) && value <= double(type.max);
+    if (type.kind == ColumnType::Float) return type.limit <= 0 || std::abs(value) <= type.limit;
+    return true;
+}
+
+QString rangeMessage(const ColumnType& type) {
+    return QStringLiteral("Полето приема числа %1.").arg(rangeText(type));
 }
 
 qint64 numberAfter(qint64 latest) {

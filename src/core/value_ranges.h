@@ -30,9 +30,15 @@ ColumnType bounded(const QString& column, ColumnType type);
 
 // The tables' columns as the database declares them, each bounded as above.
 ColumnTypes loadColumnTypes(Tdm& dm, const QStringList& tables);
+// Those of one table, none when the database cannot say (it checks a value
+// itself on saving then).
+ColumnTypes columnTypesOf(Tdm& dm, const QString& table);
 
 // The range as a message writes it: "от -9999999.999 до 9999999.999".
 QString rangeText(const ColumnType& type);
+// Whether a number fits the column, and what a refused one is told.
+bool holds(const ColumnType& type, double value);
+QString rangeMessage(const ColumnType& type);  // "Полето приема числа от … до …."
 
 // The document number after `latest`; past kMaxDocumentNumber it raises
 // fb::DbError with the operator's message.

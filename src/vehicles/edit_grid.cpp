@@ -12,6 +12,7 @@
 #include "core/dataset.h"
 #include "core/firebird/db_error.h"
 #include "core/prompter.h"
+#include "core/value_ranges.h"
 
 namespace {
 
@@ -152,6 +153,12 @@ bool EditGrid::writeCell(int row, const QString& field, const QString& text) {
         const double d = QString(typed).replace(',', '.').toDouble(&ok);
         if (!ok) {
             prompter().message(QStringLiteral("\"%1\" не е число.").arg(typed));
+            return false;
+        }
+        if (!columns_) columns_ = columnTypesOf(ds_.dm(), ds_.table());
+        const ColumnType type = columns_->value(ds_.table().toUpper() + '.' + field.toUpper());
+        if (!holds(type, d)) {
+            prompter().message(rangeMessage(type));
             return false;
         }
         value = d;

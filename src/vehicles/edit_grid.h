@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
+#include "core/value_ranges.h"
 #include "widgets/dataset_model.h"
 
 class QLabel;
@@ -49,6 +51,7 @@ protected:
 
 private:
     DataSet& ds_;
+    std::optional<ColumnTypes> columns_;  // of the data set's table, read once
     DataSetModel* model_;
     QTableView* view_;
     QLabel* footer_;

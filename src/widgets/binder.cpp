@@ -12,7 +12,6 @@
 
 #include "core/dataset.h"
 #include "core/display_format.h"
-#include "core/firebird/db_error.h"
 #include "core/prompter.h"
 #include "widgets/db_editors.h"
 
@@ -97,18 +96,10 @@ void DataBinder::bindNumber(NumberBox* box, const QString& field) {
 void DataBinder::limit(NumberBox* box, const QString& field) {
     const QString table = ds_.table();
     if (table.isEmpty() || box->kind() == NumberBox::Kind::Text) return;
-    if (!columns_) {
-        try {
-            columns_ = loadColumnTypes(ds_.dm(), {table.toUpper()});
-        } catch (const fb::DbError&) {
-            columns_ = ColumnTypes();  // the database checks the value on saving
-        }
-    }
+    if (!columns_) columns_ = columnTypesOf(ds_.dm(), table);
     const ColumnType type = columns_->value(table.toUpper() + '.' + field.toUpper());
-    if (type.kind == ColumnType::Integer)
-        box->setLimits(double(type.min), double(type.max));
-    else if (type.kind == ColumnType::Float && type.limit > 0)
-        box->setLimits(-type.limit, type.limit);
+    if (type.kind == ColumnType::Integer || (type.kind == ColumnType::Float && type.limit > 0))
+        box->setLimits(type);
 }
 
 void DataBinder::bindButtonEdit(ButtonEdit* box, const QString& field) {

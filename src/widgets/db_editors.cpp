@@ -212,21 +212,14 @@ void NumberBox::setDeleteEmpties(bool on) {
     deleteEmpties_ = on;
 }
 
-void NumberBox::setLimits(double min, double max) {
-    limited_ = true;
-    min_ = min;
-    max_ = max;
+void NumberBox::setLimits(const ColumnType& type) {
+    limits_ = type;
     updateValidator();
-}
-
-QString NumberBox::rangeMessage() const {
-    return QStringLiteral("Полето приема числа от %1 до %2.")
-        .arg(formatted(min_, {}), formatted(max_, {}));
 }
 
 void NumberBox::showRefusal() {
     if (!hasFocus()) return;  // a value shown from code is no keystroke
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), rangeMessage(), this);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), rangeMessage(*limits_), this);
 }
 
 namespace {
@@ -235,11 +228,10 @@ namespace {
 // would leave them is refused and the box says why.
 class LimitedNumber : public QRegularExpressionValidator {
 public:
-    LimitedNumber(const QString& pattern, double min, double max, std::function<void()> refused,
+    LimitedNumber(const QString& pattern, const ColumnType& type, std::function<void()> refused,
                   QObject* parent)
         : QRegularExpressionValidator(QRegularExpression(pattern), parent),
-          min_(min),
-          max_(max),
+          type_(type),
           refused_(std::move(refused)) {}
     State validate(QString& input, int& pos) const override {
         State state = QRegularExpressionValidator::validate(input, pos);
@@ -248,19 +240,22 @@ public:
             if (s.endsWith('.')) s.chop(1);
             bool ok = false;
             const double v = s.toDouble(&ok);
-            if (ok && (v < min_ || v > max_)) state = Invalid;
+            if (ok && !holds(type_, v)) state = Invalid;
         }
         if (state == Invalid) refused_();
         return state;
     }
 
 private:
-    double min_, max_;
+    ColumnType type_;
     std::function<void()> refused_;
 };
 
-int integerDigits(double v) {
-    return int(QString::number(std::floor(std::abs(v)), 'f', 0).size());
+// The digits of the largest whole number the column holds, and whether it holds a negative one.
+std::pair<int, bool> digitsOf(const ColumnType& t) {
+    if (t.kind == ColumnType::Integer)
+        return {int(QString::number(std::max(std::abs(t.min + 1), t.max)).size()), t.min < 0};
+    return {int(QString::number(std::floor(t.limit), 'f', 0).size()), true};
 }
 
 }  // namespace
@@ -273,17 +268,18 @@ void NumberBox::updateValidator() {
     const bool whole = kind_ == Kind::Integer || decimals_ == 0;
     int digits = whole ? 18 : 15;
     QString sign = QStringLiteral("-?");
-    if (limited_) {
-        digits = std::min(digits, integerDigits(std::max(std::abs(min_), std::abs(max_))));
-        if (min_ >= 0) sign.clear();
+    if (limits_) {
+        const auto [most, negative] = digitsOf(*limits_);
+        digits = std::min(digits, most);
+        if (!negative) sign.clear();
     }
     // Either separator may be typed; digits after it are limited to the decimals.
     const QString pattern =
         whole ? QStringLiteral("%1\\d{0,%2}").arg(sign).arg(digits)
               : QStringLiteral("%1\\d{0,%2}([.,]\\d{0,%3})?").arg(sign).arg(digits).arg(decimals_);
-    if (limited_)
+    if (limits_)
         setValidator(new LimitedNumber(
-            pattern, min_, max_, [this] { showRefusal(); }, this));
+            pattern, *limits_, [this] { showRefusal(); }, this));
     else
         setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
+
+#include "core/value_ranges.h"
 
 class QToolButton;
 class QFrame;
@@ -74,10 +77,9 @@ public:
     void setEmptyAsZero(bool on);
     bool deleteEmpties() const { return deleteEmpties_; }
     void setDeleteEmpties(bool on);  // the Delete key empties the whole box
-    // Only values from min to max may be typed; a refused keystroke or paste
-    // shows rangeMessage() at the box.
-    void setLimits(double min, double max);
-    QString rangeMessage() const;
+    // Only what the column holds may be typed; a refused keystroke or paste
+    // says so at the box.
+    void setLimits(const ColumnType& type);
 
     QVariant value() const { return value_; }  // NULL when empty
     void setValue(const QVariant& value);      // from code: no edited()
@@ -106,8 +108,7 @@ private:
     QString displayFormat_, editFormat_;
     bool emptyAsZero_ = false;
     bool deleteEmpties_ = false;
-    bool limited_ = false;
-    double min_ = 0, max_ = 0;
+    std::optional<ColumnType> limits_;
     QVariant value_;
 };
 

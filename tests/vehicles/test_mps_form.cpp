@@ -158,6 +158,29 @@ TEST_F(MpsFormTest, SmallNumberColumnsTakeOnlyWhatTheyHold) {
     mps.cancel();
 }
 
+TEST_F(MpsFormTest, ProtocolWeightsStopAtTheLargestQuantity) {
+    templateLine(1, "кг", 0, 1.0);
+    certificate({{"TEGLOREAL", 0}});
+    run(
+        2,
+        [&](DrivenMPS& f) {
+            prompts.confirmAnswers.push_back(true);
+            f.cxRazkom->click();
+            ASSERT_EQ(f.cxGrid->model()->rowCount(), 1);
+            const QString refusal = "Полето приема числа от -9999999.999 до 9999999.999.";
+            const std::pair<const char*, bool> cases[] = {
+                {"1E300", false}, {"10000000", false}, {"-10000000", false}, {"9999999,999", true}};
+            for (const auto& [typed, taken] : cases) {
+                prompts.messages.clear();
+                EXPECT_EQ(f.cxGrid->writeCell(0, "TEGLO", typed), taken) << typed;
+                EXPECT_EQ(prompts.messages, taken ? QStringList() : QStringList{refusal}) << typed;
+            }
+        },
+        QDialog::Rejected);
+    mps.cancel();
+    EXPECT_EQ(query("SELECT TEGLO FROM MPSDET").toDouble(), 9999999.999);
+}
+
 TEST_F(MpsFormTest, TickingDismantledMakesTheProtocolAndNoPutsTheBoxBack) {
     templateLine(1, "кг", 0, 1.0);
     templateLine(2, "%", 100, 1.0);
