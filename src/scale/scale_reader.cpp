@@ -55,17 +55,15 @@ void ScaleReader::open() {
 }
 
 void ScaleReader::readArrived() {
-    bool weighed = false;
+    // Each weight in turn, also when a slow moment brought several at once.
     for (const Frame& f : parser_->feed(port_.readAll())) {
         emit frameRead(f);
         if (!f.reading) continue;
         status_ = {true, *f.reading, {}, QDateTime::currentDateTime()};
-        weighed = true;
+        lossReported_ = false;
+        silence_.start();
+        emit statusChanged();
     }
-    if (!weighed) return;
-    lossReported_ = false;
-    silence_.start();
-    emit statusChanged();
 }
 
 void ScaleReader::portFailed(QSerialPort::SerialPortError error) {
