@@ -279,9 +279,13 @@ void readCash(fb::Transaction& tr, DashboardData& data) {
             orders[st.value(0).toLongLong()][st.value(1).toDate()]
                 << Order{st.value(3).toDouble(), st.value(4).toDouble()};
     }
+    QList<qint64> ids;
+    for (const CashSite& s : data.cash) ids << s.id;
+    const QHash<qint64, double> openings =
+        cashOpenings(tr, query.account, ids, query.from, QString());
     QList<CashSite> shown;
     for (CashSite& s : data.cash) {
-        const double opening = cashOpening(tr, query.account, s.id, query.from, QString());
+        const double opening = openings.value(s.id);
         const auto& days = orders.value(s.id);
         if (opening == 0 && days.isEmpty()) continue;
         CashBalance book;
@@ -317,8 +321,11 @@ void readCounterparties(fb::Transaction& tr, DashboardData& data) {
                            "IIF(TRIM(COALESCE(D.CEGN, '')) IN ('', '0000000000', '9999999999'), "
                            "'Л ' || TRIM(COALESCE(D.CNAME, '')), 'ЕГН ' || TRIM(D.CEGN))), "
                            "IIF(D.DOCDATE < :PCONV, D.ID, 0), MIN(D.DOCDATE), "
-                           "MAX(IIF(D.CISFIRMA = 1, D.CFIRMA, D.CNAME)), SUM(COALESCE(I.TOT, 0)) "
-                           "FROM DOC D JOIN ITEM I ON I.DOCID = D.ID WHERE %1 GROUP BY 1, 2, 3")
+                           "MAX(IIF(D.CISFIRMA = 1, D.CFIRMA, D.CNAME)), SUM(S.TOT) "
+                           // The key of each document, not of each of its lines.
+                           "FROM (SELECT D.ID, SUM(COALESCE(I.TOT, 0)) AS TOT FROM DOC D "
+                           "JOIN ITEM I ON I.DOCID = D.ID WHERE %1 GROUP BY D.ID) S "
+                           "JOIN DOC D ON D.ID = S.ID GROUP BY 1, 2, 3")
                 .arg(documentsOfPeriod(data.query)));
     st.bind("PCONV", conversionDay(data, money));
     bindPeriod(st, data.query);

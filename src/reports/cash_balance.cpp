@@ -1,5 +1,7 @@
 #include "reports/cash_balance.h"
 
+#include <algorithm>
+
 #include "core/firebird/statement.h"
 
 void CashBalance::start(const currency::Account& a, double amount, currency::Currency c) {
@@ -45,35 +47,62 @@ QDate cashEuroDay(const currency::Account& account) {
     return account.euroFrom().isValid() ? account.euroFrom() : QDate(9999, 12, 31);
 }
 
-double cashOpening(fb::Transaction& tr, const currency::Account& account, qint64 site,
-                   const QDate& from, const QString& note) {
+QHash<qint64, double> cashOpenings(fb::Transaction& tr, const currency::Account& account,
+                                   const QList<qint64>& sites, const QDate& from,
+                                   const QString& note) {
+    const QDate dayBefore = from.isValid() ? from.addDays(-1) : QDate();
+    const bool euro = account.on(from).isEuro() && account.euroFrom().isValid();
+    const QDate lastLeva = euro ? account.euroFrom().addDays(-1) : QDate();
+    const QDate last = std::max(dayBefore, lastLeva);
+    auto orNull = [](const QDate& d) {
+        return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+    };
     // CALC_SALDO adds the amounts as written; the orders in the other currency
-    // than their day's are counted as the book counts them.
-    const QString recount = QStringLiteral(
-                                "SELECT SUM(IIF(DOCTYPE = 0, 1, -1) * (%1 - PAYSUM)) FROM KK "
-                                "WHERE DOCVOID = 0 AND COALESCE(ANUL, 0) = 0 AND PAYWAY = 'В БРОЙ' "
-                                "AND DOCDATE <= :PDAY AND (:PSKLID = 0 OR SKLID = :PSKLID) "
-                                "AND COALESCE(NOTE, '') LIKE :PPAT AND UPPER(TRIM(PAYCUR)) IN (%2)")
-                                .arg(cashCountedAmount("PAYSUM"),
-                                     sqlTextList(currency::levaMarks() + currency::euroMarks()));
-    auto saldo = [&](const QDate& day) {
+    // than their day's are counted as the book counts them: per site, up to
+    // the switch and up to the eve, in one pass.
+    QHash<qint64, std::pair<double, double>> recount;
+    if (last.isValid()) {
+        const QString diff = QStringLiteral("IIF(DOCTYPE = 0, 1, -1) * (%1 - PAYSUM)")
+                                 .arg(cashCountedAmount("PAYSUM"));
+        fb::Statement q(
+            tr, QStringLiteral("SELECT SKLID, SUM(IIF(DOCDATE <= :PLEVA, %1, 0)), "
+                               "SUM(IIF(DOCDATE <= :PBEFORE, %1, 0)) FROM KK "
+                               "WHERE DOCVOID = 0 AND COALESCE(ANUL, 0) = 0 AND PAYWAY = 'В БРОЙ' "
+                               "AND DOCDATE <= :PLAST AND COALESCE(NOTE, '') LIKE :PPAT "
+                               "AND UPPER(TRIM(PAYCUR)) IN (%2) GROUP BY SKLID")
+                    .arg(diff, sqlTextList(currency::levaMarks() + currency::euroMarks())));
+        q.bind("PEURO", cashEuroDay(account));
+        q.bind("PLEVA", orNull(lastLeva));
+        q.bind("PBEFORE", orNull(dayBefore));
+        q.bind("PLAST", last);
+        q.bind("PPAT", "%" + note + "%");
+        q.open();
+        while (q.fetch())
+            recount.insert(q.value(0).toLongLong(), {q.value(1).toDouble(), q.value(2).toDouble()});
+    }
+    auto saldo = [&](qint64 site, const QDate& day, bool atSwitch) {
         if (!day.isValid()) return 0.0;
         fb::Statement written(tr, "SELECT SUMM FROM CALC_SALDO(?, ?, ?)");
         written.bindAll({site, day, note});
         written.open();
         double sum = written.fetch() ? written.value(0).toDouble() : 0.0;
-        fb::Statement correction(tr, recount);
-        correction.bind("PEURO", cashEuroDay(account));
-        correction.bind("PDAY", day);
-        correction.bind("PSKLID", site);
-        correction.bind("PPAT", "%" + note + "%");
-        correction.open();
-        if (correction.fetch()) sum += correction.value(0).toDouble();
+        for (auto it = recount.cbegin(); it != recount.cend(); ++it)
+            if (site == 0 || it.key() == site) sum += atSwitch ? it->first : it->second;
         return sum;
     };
-    const QDate dayBefore = from.isValid() ? from.addDays(-1) : QDate();
-    if (!account.on(from).isEuro() || !account.euroFrom().isValid())
-        return currency::roundToCent(saldo(dayBefore));
-    const double leva = saldo(account.euroFrom().addDays(-1));
-    return currency::roundToCent(currency::levaToEuro(leva) + (saldo(dayBefore) - leva));
+    QHash<qint64, double> openings;
+    for (qint64 site : sites) {
+        double opening = saldo(site, dayBefore, false);
+        if (euro) {
+            const double leva = saldo(site, lastLeva, true);
+            opening = currency::levaToEuro(leva) + (opening - leva);
+        }
+        openings.insert(site, currency::roundToCent(opening));
+    }
+    return openings;
+}
+
+double cashOpening(fb::Transaction& tr, const currency::Account& account, qint64 site,
+                   const QDate& from, const QString& note) {
+    return cashOpenings(tr, account, {site}, from, note).value(site);
 }

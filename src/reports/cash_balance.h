@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -47,3 +49,7 @@ QDate cashEuroDay(const currency::Account& account);
 // as of the switch. Database errors reach the caller.
 double cashOpening(fb::Transaction& tr, const currency::Account& account, qint64 site,
                    const QDate& from, const QString& note);
+// The same for several sites (0: all of them together) at once.
+QHash<qint64, double> cashOpenings(fb::Transaction& tr, const currency::Account& account,
+                                   const QList<qint64>& sites, const QDate& from,
+                                   const QString& note);
