@@ -29,7 +29,7 @@ namespace {
 struct Subject {
     QTemporaryDir dir;
     QString database = benchDatabasePath(dir.path());
-    QString backup;  // one made beforehand, for the restores
+    QString backup;  // made by gbak once, for the restores
 };
 
 Subject& subject() {
@@ -54,10 +54,7 @@ void gbak(const QStringList& arguments) {
 void BM_BackupChecked(benchmark::State& state) {
     Subject& s = subject();
     for (auto _ : state) {
-        const QString file = tool().backup(s.database, s.dir.filePath("checked"), 1);
-        state.PauseTiming();
-        if (s.backup.isEmpty()) s.backup = file;
-        state.ResumeTiming();
+        tool().backup(s.database, s.dir.filePath("checked"), 1);
     }
 }
 
@@ -72,8 +69,18 @@ void BM_BackupGbak(benchmark::State& state) {
     }
 }
 
+const QString& restoreSource() {
+    Subject& s = subject();
+    if (s.backup.isEmpty()) {
+        s.backup = s.dir.filePath("source.fbk");
+        gbak({"-b", s.database, s.backup});
+    }
+    return s.backup;
+}
+
 void BM_RestoreChecked(benchmark::State& state) {
     Subject& s = subject();
+    restoreSource();
     const QString target = s.dir.filePath("restored.fdb");
     for (auto _ : state) {
         state.PauseTiming();
@@ -87,6 +94,7 @@ void BM_RestoreChecked(benchmark::State& state) {
 
 void BM_RestoreGbak(benchmark::State& state) {
     Subject& s = subject();
+    restoreSource();
     const QString target = s.dir.filePath("bare.fdb");
     for (auto _ : state) {
         state.PauseTiming();

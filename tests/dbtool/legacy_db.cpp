@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "generator.h"
@@ -47,17 +46,4 @@ QString legacyDatabaseCopy(const QString& folder) {
     if (!QFile::copy(made, copy)) throw std::runtime_error("cannot copy the legacy database");
     QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return copy;
-}
-
-QString zelvantDbPath() {
-    return QStringLiteral(ZELVANT_BUILD_DIR "/bin/zelvant-db");
-}
-
-ToolRun runDbTool(const QStringList& arguments) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(zelvantDbPath(), arguments);
-    p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAll())};
 }

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(BackupTest, EachBackupIsRestoredAndComparedOnlyTheNewestAreKept) {
     for (int i = 0; i < 3; ++i) {
-        const ToolRun run = runDbTool({"backup", db.path(), folder, "--keep", "2"});
+        const DbToolRun run = runDbTool({"backup", db.path(), folder, "--keep", "2"});
         ASSERT_EQ(run.exitCode, 0) << qPrintable(run.output);
         EXPECT_TRUE(run.output.contains("е проверен")) << qPrintable(run.output);
     }
@@ -43,7 +43,7 @@ TEST_F(BackupTest, EachBackupIsRestoredAndComparedOnlyTheNewestAreKept) {
     EXPECT_TRUE(QDir(folder).entryList({"*.fdb"}).isEmpty());  // the check's copy is gone
 
     const QString restored = dir.filePath("restored.fdb");
-    const ToolRun run = runDbTool({"restore", QDir(folder).filePath(kept.last()), restored});
+    const DbToolRun run = runDbTool({"restore", QDir(folder).filePath(kept.last()), restored});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.output);
     EXPECT_TRUE(totalsDifferences(totalsOf(db.path()), totalsOf(restored)).isEmpty());
 }
@@ -55,13 +55,13 @@ TEST_F(BackupTest, RestoreOverADatabaseInUseIsRefusedAndOverAClosedOneKeepsIt) {
     const EqualTotals empty = totalsOf(target.path());
     {
         auto seat = target.connect();
-        const ToolRun run = runDbTool({"restore", file, target.path()});
+        const DbToolRun run = runDbTool({"restore", file, target.path()});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.output.contains("отворена от друга програма")) << qPrintable(run.output);
     }
     EXPECT_TRUE(totalsDifferences(empty, totalsOf(target.path())).isEmpty());
 
-    const ToolRun run = runDbTool({"restore", file, target.path()});
+    const DbToolRun run = runDbTool({"restore", file, target.path()});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.output);
     EXPECT_TRUE(totalsDifferences(totalsOf(db.path()), totalsOf(target.path())).isEmpty());
     const QStringList old = QDir(QFileInfo(target.path()).absolutePath()).entryList({"*.old"});

@@ -16,6 +16,7 @@
 #include "core/unit_of_work.h"
 #include "dbtool/equal_totals.h"
 #include "legacy_db.h"
+#include "test_db.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(UpgradeTest, OldShapeReachesThisVersionWithEqualTotalsAndASecondRunChange
     ASSERT_EQ(versionOf(db), 0);
     ASSERT_GT(before.rows.size(), 6u);
 
-    const ToolRun first = runDbTool({"upgrade", db});
+    const DbToolRun first = runDbTool({"upgrade", db});
     ASSERT_EQ(first.exitCode, 0) << qPrintable(first.output);
     std::printf("%s", qPrintable(first.output));
     EXPECT_TRUE(first.output.contains("сборовете са равни")) << qPrintable(first.output);
@@ -89,7 +90,7 @@ TEST_F(UpgradeTest, OldShapeReachesThisVersionWithEqualTotalsAndASecondRunChange
                   0);
     }
 
-    const ToolRun second = runDbTool({"upgrade", db});
+    const DbToolRun second = runDbTool({"upgrade", db});
     ASSERT_EQ(second.exitCode, 0) << qPrintable(second.output);
     EXPECT_TRUE(second.output.contains("нищо не е променено")) << qPrintable(second.output);
     EXPECT_EQ(objectsOf(db), objects);
@@ -155,7 +156,7 @@ TEST_F(UpgradeTest, UpgradedDatabaseTakesANumberedPurchaseAndGivesTheReports) {
 TEST_F(UpgradeTest, RefusedWhileTheDatabaseIsOpenAndLeftAsItWas) {
     {
         Opened seat(db);
-        const ToolRun run = runDbTool({"upgrade", db});
+        const DbToolRun run = runDbTool({"upgrade", db});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.output.contains("отворена от друга програма")) << qPrintable(run.output);
     }
@@ -169,7 +170,7 @@ TEST_F(UpgradeTest, NewerDatabaseIsRefused) {
         ASSERT_TRUE(opened.dm.ExecQuery("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)", true,
                                         {programSchemaVersion() + 1}));
     }
-    const ToolRun run = runDbTool({"upgrade", db});
+    const DbToolRun run = runDbTool({"upgrade", db});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains("по-нова")) << qPrintable(run.output);
 }
@@ -193,7 +194,7 @@ TEST_F(UpgradeTest, KilledHalfWayLeavesTheOldDatabaseOrTheNew) {
         EXPECT_EQ(objectsOf(db), oldObjects) << at;
         EXPECT_TRUE(totalsDifferences(before, totalsOf(db)).isEmpty()) << at;
     }
-    const ToolRun run = runDbTool({"upgrade", db});
+    const DbToolRun run = runDbTool({"upgrade", db});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.output);
     EXPECT_EQ(versionOf(db), programSchemaVersion());
     EXPECT_TRUE(totalsDifferences(before, totalsOf(db)).isEmpty());

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -259,4 +260,40 @@ TEST_F(MultiSeatTest, ServerStoppedUnderAWorkingSeatIsToldOnceAndTheSeatGoesOn) 
     // With the server back the same seat attaches again at its next command.
     EXPECT_EQ(worker->run("reload").last(), "OK");
     EXPECT_EQ(worker->run("work 3").last(), "OK");
+}
+
+// zelvant-db on the server's database while a seat works on it: the upgrade
+// and the restore name the seat and change nothing; a backup holds what was
+// committed when it began and not what a seat had not committed yet.
+TEST(ServerDatabaseTools, RefusedWhileASeatWorksAndTheBackupHoldsWhatWasCommitted) {
+    const QString database = TestServer::get()->createDatabase("tools.fdb");
+    auto writer = connectTo(database);
+    for (int i = 0; i < 5; ++i) newDoc(*writer, 1, 7000 + i);
+    ASSERT_TRUE(writer->ExecQuery(
+        "INSERT INTO DOC (SKLID, DOCTYPE, DOCNUM, DOCDATE) VALUES (1, 0, 7999, ?)", false,
+        {QDate(2024, 3, 2)}));
+    auto seat = openSeat(database, 1);
+
+    for (const QStringList& command :
+         {QStringList{"upgrade", database}, QStringList{"restore", "/nonexistent.fbk", database}}) {
+        const DbToolRun run = runDbTool(command);
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.output);
+        EXPECT_TRUE(run.output.contains("работят в момента")) << qPrintable(run.output);
+        EXPECT_TRUE(run.output.contains("zelvant-seat")) << qPrintable(run.output);
+    }
+
+    // The backup is written by the server, beside the database.
+    const QString folder = QFileInfo(database.section(':', 1)).absolutePath();
+    const DbToolRun backup = runDbTool({"backup", database, folder});
+    ASSERT_EQ(backup.exitCode, 0) << qPrintable(backup.output);
+    const QString file = QDir(folder).entryList({"tools-*.fbk"}, QDir::Files, QDir::Name).value(0);
+    ASSERT_FALSE(file.isEmpty());
+    writer->tr().rollback();
+    QTemporaryDir dir;
+    const QString restored = dir.filePath("restored.fdb");
+    ASSERT_EQ(runDbTool({"restore", QDir(folder).filePath(file), restored}).exitCode, 0);
+    EXPECT_EQ(
+        queryValue(restored, "SELECT COUNT(*) FROM DOC WHERE DOCNUM BETWEEN 7000 AND 7004").toInt(),
+        5);
+    EXPECT_EQ(queryValue(restored, "SELECT COUNT(*) FROM DOC WHERE DOCNUM = 7999").toInt(), 0);
 }

@@ -57,3 +57,16 @@ qint64 insertRow(Tdm& dm, const QString& table, const QVariantMap& values) {
     dm.commitRetaining();
     return id;
 }
+
+QString zelvantDbPath() {
+    return QStringLiteral(ZELVANT_BUILD_DIR "/bin/zelvant-db");
+}
+
+DbToolRun runDbTool(const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(zelvantDbPath(), arguments);
+    p.waitForFinished(-1);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAll())};
+}

@@ -26,3 +26,11 @@ qint64 insertRow(Tdm& dm, const QString& table, const QVariantMap& values);
 
 // Runs a shell command; fails the test on a non-zero exit.
 void runCommand(const QString& command);
+
+// Runs the built zelvant-db; its exit code and what it printed (both streams).
+struct DbToolRun {
+    int exitCode = -1;
+    QString output;
+};
+QString zelvantDbPath();
+DbToolRun runDbTool(const QStringList& arguments);
