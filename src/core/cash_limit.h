@@ -9,10 +9,10 @@
 class DataSet;
 class Tdm;
 
-// The yearly limit of cash one yard may pay one individual for scrap. The
-// Waste Management Act (ЗУО) as amended by ДВ бр. 106 of 22.12.2023 sets it;
-// the amounts and dates are a dated rule of "Настройки" (limit, currency),
-// and no rule in force means no check.
+// The yearly limit of cash one yard may pay one individual for scrap, a
+// dated rule of "Настройки" (limit, currency); no rule in force means no
+// check. The defaults follow the change of ЗУО by ДВ бр. 106 of 22.12.2023
+// as the yard reported it; the amounts were not checked against that text.
 namespace cashlimit {
 
 inline const cfg::Key key{"rules", "cashlimit", cfg::Type::Text,

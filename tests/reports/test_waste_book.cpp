@@ -7,6 +7,8 @@
 
 #include "core/firebird/statement.h"
 #include "period_fixture.h"
+#include "reports/form_text.h"
+#include "reports/params_cash.h"
 #include "reports/params_waste.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/db_editors.h"
@@ -23,6 +25,58 @@ QString lineWith(const QString& text, const QString& words) {
 struct Figures {
     double start = 0, in = 0, out = 0, end = 0;
 };
+
+// The stock report's figures per code in tonnes, by its own procedure; codes
+// with nothing to record left out.
+QMap<QString, Figures> stockReport(Tdm& dm, const Period& p, int site) {
+    fb::Statement q(dm.tr(),
+                    "SELECT CODE1, NOMMR, NSQTY, DTQTY, KTQTY, KSQTY "
+                    "FROM NAL_QTY(:P1, :P2, :PS)");
+    q.bind("P1", p.first);
+    q.bind("P2", p.second);
+    q.bind("PS", site);
+    q.open();
+    QMap<QString, Figures> out;
+    while (q.fetch()) {
+        const QString unit = q.value(1).toString().trimmed().toLower();
+        const double f = unit == "кг" ? 0.001 : unit == "т" ? 1 : 0;
+        if (f == 0) continue;
+        Figures& x = out[q.value(0).toString()];
+        x.start += q.value(2).toDouble() * f;
+        x.in += q.value(3).toDouble() * f;
+        x.out += q.value(4).toDouble() * f;
+        x.end += q.value(5).toDouble() * f;
+    }
+    for (auto it = out.begin(); it != out.end();)
+        it = (it->start == 0 && it->in == 0 && it->out == 0 && it->end == 0) ? out.erase(it)
+                                                                             : std::next(it);
+    return out;
+}
+
+QMap<QString, Figures> bookFigures(const DataSet& rows) {
+    QMap<QString, Figures> out;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        Figures& x = out[rows.valueAt(i, "CODE1").toString()];
+        x.start = rows.valueAt(i, "START_T").toDouble();
+        x.end = rows.valueAt(i, "END_T").toDouble();
+        x.in += rows.valueAt(i, "QTY_IN").toDouble();
+        x.out += rows.valueAt(i, "QTY_OUT").toDouble();
+    }
+    return out;
+}
+
+void expectSameFigures(const QMap<QString, Figures>& book, const QMap<QString, Figures>& stock,
+                       const std::string& where) {
+    ASSERT_EQ(book.keys(), stock.keys()) << where;
+    for (const QString& code : book.keys()) {
+        const Figures &b = book[code], &s = stock[code];
+        const std::string at = where + " " + code.toStdString();
+        EXPECT_NEAR(b.start, s.start, 1e-9) << at;
+        EXPECT_NEAR(b.in, s.in, 1e-9) << at;
+        EXPECT_NEAR(b.out, s.out, 1e-9) << at;
+        EXPECT_NEAR(b.end, s.end, 1e-9) << at;
+    }
+}
 
 }  // namespace
 
@@ -48,41 +102,6 @@ protected:
         doc(1, 0, 7, QDate(2025, 4, 2), "Иван", {{"Мед", 100, 12}});
     }
 
-    // The stock report's figures per code in tonnes, by its own procedure.
-    QMap<QString, Figures> stockReport(const Period& p, int site) {
-        fb::Statement q(dm->tr(),
-                        "SELECT CODE1, NOMMR, NSQTY, DTQTY, KTQTY, KSQTY "
-                        "FROM NAL_QTY(:P1, :P2, :PS)");
-        q.bind("P1", p.first);
-        q.bind("P2", p.second);
-        q.bind("PS", site);
-        q.open();
-        QMap<QString, Figures> out;
-        while (q.fetch()) {
-            const QString unit = q.value(1).toString().trimmed().toLower();
-            const double f = unit == "кг" ? 0.001 : unit == "т" ? 1 : 0;
-            if (f == 0) continue;
-            Figures& x = out[q.value(0).toString()];
-            x.start += q.value(2).toDouble() * f;
-            x.in += q.value(3).toDouble() * f;
-            x.out += q.value(4).toDouble() * f;
-            x.end += q.value(5).toDouble() * f;
-        }
-        return out;
-    }
-
-    static QMap<QString, Figures> bookFigures(const DataSet& rows) {
-        QMap<QString, Figures> out;
-        for (int i = 0; i < rows.rowCount(); ++i) {
-            Figures& x = out[rows.valueAt(i, "CODE1").toString()];
-            x.start = rows.valueAt(i, "START_T").toDouble();
-            x.end = rows.valueAt(i, "END_T").toDouble();
-            x.in += rows.valueAt(i, "QTY_IN").toDouble();
-            x.out += rows.valueAt(i, "QTY_OUT").toDouble();
-        }
-        return out;
-    }
-
     void choose(TparamsWastePeriod& dialog, int year, int month, int site) {
         dialog.boxYear->setValue(year);
         dialog.boxMonth->setCurrentIndex(month);
@@ -98,21 +117,9 @@ TEST_F(WasteBookTest, TotalsAgreeWithTheStockReportForEachSiteAndPeriod) {
             dialog.runQuery();
             const QDate first = month ? QDate(2025, month, 1) : QDate(2025, 1, 1);
             const Period p{first, month ? first.addMonths(1).addDays(-1) : QDate(2025, 12, 31)};
-            const QMap<QString, Figures> book = bookFigures(dialog.reportRows);
-            QMap<QString, Figures> stock = stockReport(p, site);
-            for (auto it = stock.begin(); it != stock.end();)  // nothing to record
-                it = (it->start == 0 && it->in == 0 && it->out == 0 && it->end == 0)
-                         ? stock.erase(it)
-                         : std::next(it);
-            const QString where = QStringLiteral("site %1 month %2").arg(site).arg(month);
-            ASSERT_EQ(book.keys(), stock.keys()) << where.toStdString();
-            for (const QString& code : book.keys()) {
-                const Figures &b = book[code], &s = stock[code];
-                EXPECT_NEAR(b.start, s.start, 1e-9) << where.toStdString() << code.toStdString();
-                EXPECT_NEAR(b.in, s.in, 1e-9) << where.toStdString() << code.toStdString();
-                EXPECT_NEAR(b.out, s.out, 1e-9) << where.toStdString() << code.toStdString();
-                EXPECT_NEAR(b.end, s.end, 1e-9) << where.toStdString() << code.toStdString();
-            }
+            expectSameFigures(
+                bookFigures(dialog.reportRows), stockReport(*dm, p, site),
+                QStringLiteral("site %1 month %2").arg(site).arg(month).toStdString());
         }
     }
 }
@@ -190,4 +197,43 @@ TEST_F(WasteBookTest, AnnualSummaryPerSiteAndCode) {
     EXPECT_EQ(sheet.text(QStringLiteral("B%1").arg(devnya)), "17 04 01");
     EXPECT_DOUBLE_EQ(sheet.number(QStringLiteral("E%1").arg(devnya)), 0.3);
     EXPECT_DOUBLE_EQ(sheet.number(QStringLiteral("I%1").arg(devnya)), 0.3);
+}
+
+// The demo yard: its latest year, every site, printed; the book agrees with
+// the stock report there too.
+TEST(WasteBookDemo, TheRecordsOfTheDemoYard) {
+    QTemporaryDir dir;
+    TestDb db{TestDb::Content::Demo};
+    installProgram(dir.path(), db.path());
+    auto dm = db.connect();
+    ScriptedPrompter prompts;
+    ScriptedPrintUi printer{dir.path()};
+    const QDate last = dm->GetQueryResult("SELECT MAX(DOCDATE) FROM DOC", false).toDate();
+    const ReportContext context{1, {last.addDays(-30), last}};
+    auto print = [&](TparamsReport& dialog, const QString& name) {
+        const QString pdf = dir.filePath(name + ".pdf");
+        ModalScript script([&](QDialog& d) {
+            if (auto* host = qobject_cast<TformText*>(&d)) {
+                printer.saveAnswer = pdf;
+                host->btnPDF->trigger();
+            }
+            return 0;
+        });
+        dialog.btnOKClick();
+        return pdfText(pdf);
+    };
+    TparamsWasteBook book(*dm, context);
+    book.boxMonth->setCurrentIndex(0);
+    const QString text = print(book, "demo-014");
+    EXPECT_TRUE(text.contains("ОТЧЕТНА КНИГА ЗА ОТПАДЪЦИТЕ"));
+    EXPECT_GT(book.reportRows.rowCount(), 0);
+    expectSameFigures(bookFigures(book.reportRows),
+                      stockReport(*dm, {QDate(last.year(), 1, 1), QDate(last.year(), 12, 31)}, 0),
+                      "demo");
+    TparamsWasteSummary summary(*dm, context);
+    EXPECT_TRUE(print(summary, "demo-015").contains("ГОДИШЕН ОТЧЕТ ЗА ОТПАДЪЦИТЕ"));
+    EXPECT_GT(summary.reportRows.rowCount(), 0);
+    TparamsCashPersons cash(*dm, context);
+    EXPECT_TRUE(print(cash, "demo-016").contains("ПЛАЩАНИЯ НА ФИЗИЧЕСКИ ЛИЦА"));
+    EXPECT_GT(cash.reportRows.rowCount(), 0);
 }
