@@ -242,7 +242,7 @@ void TformText::btnPDFClick() {
     const QString file = printUi().chooseSaveFile(this, "PDF", suggested, "PDF (*.pdf)");
     if (!file.isEmpty()) {
         if (engine.exportPdf(file))
-            printUi().openFile(file);
+            openWrittenFile(file, this, true);
         else
             prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(file));
     }

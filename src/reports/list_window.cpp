@@ -243,5 +243,5 @@ void TparamsListWindow::exportToExcel() {
     if (!error.isEmpty())
         prompter().message(error);
     else
-        printUi().openFile(path);
+        openWrittenFile(path, this, false);
 }

@@ -2,10 +2,16 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintDialog>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include "core/prompter.h"
 
 namespace {
 
@@ -20,10 +26,10 @@ public:
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter, nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     }
-    void openFile(const QString& path) override {
+    bool openFile(const QString& path) override {
         // Headless runs (the tests) have no desktop to hand the file to.
-        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 };
 
@@ -39,6 +45,37 @@ PrintUi& printUi() {
 
 void setPrintUi(PrintUi* ui) {
     current = ui;
+}
+
+void openWrittenFile(const QString& path, QWidget* parent, bool chosen) {
+    if (printUi().openFile(path)) return;
+    const QString none = QStringLiteral("Няма програма, която да отвори файла.\n");
+    if (chosen) {
+        prompter().message(
+            none + QStringLiteral("Той е записан в %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!prompter().confirm(none + QStringLiteral("Той е записан във временната папка:\n%1\n\nДа "
+                                                  "го запиша ли на избрано от вас място?")
+                                       .arg(QDir::toNativeSeparators(path))))
+        return;
+    const QFileInfo file(path);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString target = printUi().chooseSaveFile(
+        parent, QStringLiteral("Запис на файла"), QDir(folder).filePath(file.fileName()),
+        QStringLiteral("%1 (*.%2)").arg(file.suffix().toUpper(), file.suffix()));
+    if (target.isEmpty() || QFileInfo(target) == file) return;
+    if (QFileInfo::exists(target) &&
+        !prompter().confirm(QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен?")
+                                .arg(QDir::toNativeSeparators(target))))
+        return;
+    QFile::remove(target);
+    if (QFile::copy(path, target))
+        prompter().message(
+            QStringLiteral("Файлът е записан в %1").arg(QDir::toNativeSeparators(target)));
+    else
+        prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.")
+                               .arg(QDir::toNativeSeparators(target)));
 }
 
 int runModal(QDialog& dialog) {

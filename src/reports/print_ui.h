@@ -17,8 +17,13 @@ public:
     // A file to save to, starting at the suggested path; empty when cancelled.
     virtual QString chooseSaveFile(QWidget* parent, const QString& caption,
                                    const QString& suggested, const QString& filter) = 0;
-    virtual void openFile(const QString& path) = 0;
+    // Hands the file to the desktop's program for it; false when none opened it.
+    virtual bool openFile(const QString& path) = 0;
 };
+
+// Opens a written file, or says where it is when no program opens it. A file
+// in the temporary folder (chosen false) is offered to be saved elsewhere.
+void openWrittenFile(const QString& path, QWidget* parent, bool chosen);
 
 // The program's dialogs; tests set their own (nullptr restores the real ones).
 PrintUi& printUi();

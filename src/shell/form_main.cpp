@@ -213,13 +213,15 @@ void TmainForm::buildMenus() {
     }
 
     QMenu* help = menuBar()->addMenu("Помощ");
-    connect(help->addAction("Korvex в интернет"), &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(
-            QUrl(supportSetting("homepage", "https://www.korvex.bg/zelvant")));
+    auto openAddress = [](const QString& address) {
+        if (!QDesktopServices::openUrl(QUrl(address)))
+            prompter().message("Няма програма, която да отвори адреса\n" + address);
+    };
+    connect(help->addAction("Korvex в интернет"), &QAction::triggered, this, [openAddress] {
+        openAddress(supportSetting("homepage", "https://www.korvex.bg/zelvant"));
     });
-    connect(help->addAction("Дистанционна поддръжка"), &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(
-            QUrl(supportSetting("remote", "https://www.teamviewer.com/bg/download/")));
+    connect(help->addAction("Дистанционна поддръжка"), &QAction::triggered, this, [openAddress] {
+        openAddress(supportSetting("remote", "https://www.teamviewer.com/bg/download/"));
     });
     connect(help->addAction("Относно"), &QAction::triggered, this, [] {
         prompter().message(kVersionCaption + "\n\n" +

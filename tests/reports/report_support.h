@@ -35,6 +35,7 @@ public:
     QString saveAnswer;   // the file chosen in the save dialog; empty cancels
     QString suggested;    // what the save dialog was offered
     QStringList opened;
+    bool opens = true;  // false: no program on the desktop opens the files
 
     bool choosePrinter(QPrinter& printer, QWidget*) override {
         const bool accept = !printerAnswers.empty() && printerAnswers.front();
@@ -50,7 +51,10 @@ public:
         suggested = s;
         return saveAnswer;
     }
-    void openFile(const QString& path) override { opened << path; }
+    bool openFile(const QString& path) override {
+        opened << path;
+        return opens;
+    }
 
 private:
     QString folder_;

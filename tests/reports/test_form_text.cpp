@@ -166,6 +166,16 @@ TEST_F(HostTest, PdfSuggestsTheReportNameAndOpensTheFile) {
     TformText again(*dm, {1, &tblDoc, &tblItem});
     run(again, 222, [](TformText& h) { h.btnPDF->trigger(); });
     EXPECT_TRUE(printer.opened.isEmpty());
+
+    // No program for PDF files: the operator hears where the file is.
+    printer.opens = false;
+    printer.saveAnswer = dir.filePath("unopened.pdf");
+    TformText unopened(*dm, {1, &tblDoc, &tblItem});
+    run(unopened, 222, [](TformText& h) { h.btnPDF->trigger(); });
+    EXPECT_EQ(prompts.messages,
+              QStringList{"Няма програма, която да отвори файла.\nТой е записан в " +
+                          QDir::toNativeSeparators(printer.saveAnswer)});
+    EXPECT_TRUE(QFileInfo::exists(printer.saveAnswer));
 }
 
 TEST_F(HostTest, DesignerOpensOnRightPressWithShiftAltCtrlAndSavesOnYes) {

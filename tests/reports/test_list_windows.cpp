@@ -480,6 +480,40 @@ TEST_F(ListWindowTest, ExportThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(printer.opened.isEmpty());
 }
 
+// With no program for workbooks the operator hears where the file is and may
+// save a copy where they choose; a "No" leaves it in the temporary folder.
+TEST_F(ListWindowTest, WorkbookNoProgramOpensIsOfferedToBeSavedElsewhere) {
+    printer.opens = false;
+    QTemporaryDir chosen;
+    printer.saveAnswer = chosen.filePath("списък.xlsx");
+    TparamsEEOList w(*dm);
+    for (const bool save : {false, true}) {
+        prompts.questions.clear();
+        prompts.messages.clear();
+        prompts.confirmAnswers = {save};
+        w.btnExcel->click();
+        const QString written = printer.opened.last();
+        ASSERT_TRUE(QFileInfo::exists(written));
+        ASSERT_EQ(prompts.questions.size(), 1);
+        EXPECT_EQ(prompts.questions[0],
+                  "Няма програма, която да отвори файла.\nТой е записан във временната папка:\n" +
+                      QDir::toNativeSeparators(written) +
+                      "\n\nДа го запиша ли на избрано от вас място?");
+        EXPECT_EQ(QFileInfo::exists(printer.saveAnswer), save);
+        EXPECT_EQ(prompts.messages,
+                  save ? QStringList{"Файлът е записан в " + printer.saveAnswer} : QStringList());
+    }
+    EXPECT_TRUE(printer.suggested.endsWith(".xlsx"));
+    EXPECT_EQ(XlsxSheet(printer.saveAnswer).text("A1"),
+              XlsxSheet(printer.opened.last()).text("A1"));
+
+    // Saving over a file asks first.
+    prompts.confirmAnswers = {true, false};
+    w.btnExcel->click();
+    EXPECT_EQ(prompts.questions.last(),
+              "Файлът " + printer.saveAnswer + " вече съществува. Да бъде ли заменен?");
+}
+
 // The four entries of "Справки" open their windows; the register takes the
 // address of the site the main window shows.
 TEST_F(ListWindowTest, ReportMenuOpensTheWindows) {
