@@ -173,4 +173,11 @@ double linePrice(Tdm& dm, qint64 articleId, Currency currency) {
     return roundToCent(articlePrice(dm, articleId, currency));
 }
 
+double linePrice(Tdm& dm, double p1, double p2, double p3, Currency currency) {
+    const QDate today = QDate::currentDate();
+    const double eur = !currency.isEuro() && p1 == 0 && p2 != 0 ? dm.get_eur_ratio(today) : 0;
+    const double usd = p1 == 0 && p2 == 0 && p3 != 0 ? dm.get_usd_ratio(today) : 0;
+    return roundToCent(articlePrice(p1, p2, p3, usd, eur, currency));
+}
+
 }  // namespace currency

@@ -123,5 +123,7 @@ double articlePrice(double p1, double p2, double p3, double levaPerUsd, double l
                     Currency currency);
 // The price a new document line gets: the article's price rounded to the cent.
 double linePrice(Tdm& dm, qint64 articleId, Currency currency);
+// The same from the article's three prices; the day's rates are read only when needed.
+double linePrice(Tdm& dm, double p1, double p2, double p3, Currency currency);
 
 }  // namespace currency

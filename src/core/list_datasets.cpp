@@ -1,7 +1,9 @@
 #include "core/list_datasets.h"
 
+#include "core/currency.h"
 #include "core/data_module.h"
 #include "core/dataset.h"
+#include "core/firebird/db_error.h"
 
 namespace {
 
@@ -12,6 +14,10 @@ void defineDocumentTable(DataSet& ds, const QString& table, bool typed, const QS
     ds.setRefreshSql(select + "WHERE ID=:ID");
     ds.setUpdateTable(table);
     ds.setDeleteSql(QStringLiteral("UPDATE %1 SET DOCVOID=1 WHERE ID=:OLD_ID").arg(table));
+}
+
+currency::Currency todaysCurrency(Tdm& dm) {
+    return currency::account(dm).on(QDate::currentDate());
 }
 
 bool nonZero(const QVariant& v) {
@@ -78,5 +84,19 @@ void defineNomenclatureDataSet(DataSet& ds) {
     });
     ds.addCalcField("_SELL_PRICE", [](const DataSet::Record& r) {
         return articleOwnPrice(r["P1"], r["P2"], r["P3"]);
+    });
+    // What a line added today gets, in today's currency: the yard sees the rounding.
+    ds.addCalcField("_LINE_PRICE", [&ds](const DataSet::Record& r) -> QVariant {
+        Tdm& dm = ds.dm();
+        try {
+            return currency::linePrice(dm, r["P1"].toDouble(), r["P2"].toDouble(),
+                                       r["P3"].toDouble(), todaysCurrency(dm));
+        } catch (const fb::DbError&) {
+            return QVariant();  // an unreadable rate: no price shown
+        }
+    });
+    ds.addCalcField("_LINE_VALUTA", [&ds](const DataSet::Record& r) -> QVariant {
+        if (r["_LINE_PRICE"].toDouble() == 0) return QVariant();
+        return todaysCurrency(ds.dm()).isEuro() ? QStringLiteral("€") : QStringLiteral("BGN");
     });
 }

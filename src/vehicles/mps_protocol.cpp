@@ -9,6 +9,7 @@
 #include "core/dataset.h"
 #include "core/dated_rules.h"
 #include "core/firebird/db_error.h"
+#include "core/firebird/statement.h"
 #include "core/new_doc_row.h"
 #include "core/numbering.h"
 #include "core/prompter.h"
@@ -268,6 +269,15 @@ bool regeneratePurchaseLines(Tdm& dm, qint64 certificateId, qint64 docId) {
                           "plid=pl.id where (plid>0) and (teglo>0) and (mpsid=?)")
                .arg(price),
            params);
+    // Totals to the cent as the line editor writes them (halves away from zero).
+    fb::Statement totals(dm.tr(), "SELECT ID, TOT FROM ITEM WHERE DOCID=?");
+    totals.bindAll({docId});
+    totals.open();
+    QList<std::pair<qint64, double>> rounded;
+    while (totals.fetch())
+        rounded.append(
+            {totals.value(0).toLongLong(), currency::roundToCent(totals.value(1).toDouble())});
+    for (const auto& [id, tot] : rounded) dm.run("UPDATE ITEM SET TOT=? WHERE ID=?", {tot, id});
     unit.commit();
     return true;
 }

@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "core/app_globals.h"
+#include "core/currency.h"
 #include "core/doc_dataset.h"
 #include "core/settings_table.h"
 #include "documents/form_DocIn.h"
@@ -319,6 +320,39 @@ TEST_F(MainWindowTest, DocumentKeysAndToolbarActOnTheActiveTab) {
     w->setActiveTab(TmainForm::TabVehicles);
     part<QAction>(*w, "btnDelete")->trigger();  // another tab's own commands, not the documents'
     EXPECT_EQ(prompts.questions.size(), 2);
+}
+
+// Beside an article's own price the tree shows what a line added today gets,
+// in today's currency, exactly as the line will be priced.
+TEST_F(MainWindowTest, TreeShowsThePriceANewLineGetsToday) {
+    exec("INSERT INTO PL (ID, PID, LVL, TEXT) VALUES (1, 0, 1, 'Черни')");
+    const struct {
+        int id;
+        const char* column;
+        double price;
+    } articles[] = {{2, "P1", 0.40}, {3, "P2", 0.2045}, {4, "P1", 12.3456789}, {5, "P3", 1.5}};
+    for (const auto& a : articles)
+        exec(QString("INSERT INTO PL (ID, PID, LVL, TEXT, %1) VALUES (?, 1, 3, 'Желязо', ?)")
+                 .arg(a.column),
+             {a.id, a.price});
+    exec("INSERT INTO RATIO (RDATE, RUSD, REUR) VALUES (?, 1.8, 1.95583)", {today});
+    for (const bool euro : {true, false}) {
+        SCOPED_TRACE(euro ? "euro" : "leva");
+        ASSERT_TRUE(currency::saveAccount(
+            *dm, euro ? currency::Account(today.addYears(-1)) : currency::Account()));
+        auto* w = open();
+        auto* tree = part<TreeList>(*w, "cxTreeLeft");
+        EXPECT_TRUE(tree->isColumnVisible("_LINE_PRICE"));
+        const currency::Currency now =
+            euro ? currency::Currency::euro() : currency::Currency::leva();
+        for (const auto& a : articles) {
+            const QString price = QString::number(currency::linePrice(*dm, a.id, now), 'f', 2);
+            EXPECT_EQ(tree->nodeText(a.id, "_LINE_PRICE"), price) << a.id;
+            EXPECT_EQ(tree->nodeText(a.id, "_LINE_VALUTA"), euro ? "€" : "BGN");
+        }
+        EXPECT_EQ(tree->nodeText(2, "_LINE_PRICE"), euro ? "0.20" : "0.40");
+        EXPECT_EQ(tree->nodeText(1, "_LINE_VALUTA"), "");  // a group has no price
+    }
 }
 
 TEST_F(MainWindowTest, TreeShowsPricesInTheirCurrencyAndCodesOnRequest) {

@@ -186,6 +186,19 @@ TEST_F(ProtocolTest, RegenerationFollowsTheProtocolAndKeepsLaterHandMadeLines) {
     EXPECT_EQ(itemCount(), 2);
 }
 
+// A regenerated line's total is stored to the cent, as every new line's is.
+TEST_F(ProtocolTest, RegeneratedLineTotalsAreRoundedToTheCent) {
+    ASSERT_TRUE(currency::saveAccount(*dm, currency::Account()));  // leva on every date
+    templateLine(1, "кг", 0, 0.2);
+    certificate({{"TEGLOREAL", 1000}});
+    ASSERT_TRUE(tick());
+    QTest::qWait(5);
+    dm->run("UPDATE MPSDET SET TEGLO=402.825 WHERE POZ=1");
+    const qint64 purchase = mps.value("DOCID").toLongLong();
+    ASSERT_TRUE(regeneratePurchaseLines(*dm, mps.value("ID").toLongLong(), purchase));
+    EXPECT_EQ(query("SELECT TOT FROM ITEM WHERE DOCID=?", {purchase}).toDouble(), 80.57);
+}
+
 TEST_F(ProtocolTest, ClosingOnADeletedPurchaseAsksForTheProtocolAgain) {
     certificate({{"FRAZKOM", 1}, {"DOCID", QVariant()}});
     followProtocol(*dm, mps);
