@@ -52,11 +52,16 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         const EditGrid::Editable* how = grid_.editable(grid_.model()->column(index.column()).field);
-        if (!how || how->items.isEmpty())
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!how || how->items.isEmpty()) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            auto* line = qobject_cast<QLineEdit*>(editor);
+            if (line && how && how->maxLength > 0) line->setMaxLength(how->maxLength);
+            return editor;
+        }
         auto* box = new QComboBox(parent);
         box->addItems(how->items);
         box->setEditable(how->freeText);
+        if (how->freeText && how->maxLength > 0) box->lineEdit()->setMaxLength(how->maxLength);
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -118,6 +123,15 @@ EditGrid::EditGrid(DataSet& ds, QVector<GridColumn> columns, QWidget* parent)
     connect(&ds_, &DataSet::reset, this, &EditGrid::updateFooter);
     for (auto signal : {&DataSet::rowChanged, &DataSet::rowInserted, &DataSet::rowRemoved})
         connect(&ds_, signal, this, &EditGrid::updateFooter);
+    empty_ = new QLabel(view_->viewport());
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setEnabled(false);
+    auto* emptyLayout = new QVBoxLayout(view_->viewport());
+    emptyLayout->addWidget(empty_, 0, Qt::AlignHCenter | Qt::AlignTop);
+    empty_->hide();
+    connect(&ds_, &DataSet::reset, this, &EditGrid::showEmptyText);
+    for (auto signal : {&DataSet::rowInserted, &DataSet::rowRemoved})
+        connect(&ds_, signal, this, &EditGrid::showEmptyText);
 }
 
 void EditGrid::setEditable(const QString& field, Editable how) {
@@ -198,18 +212,39 @@ bool EditGrid::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_F4 && at.isValid())
             return pick(at.row(), model_->column(at.column()).field);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && at.isValid()) {
-            // Enter goes on to the next shown cell, then to the next row.
+            // Enter goes on to the next shown cell, then to the next row's first typed cell.
             int c = at.column() + 1;
             int r = at.row();
             while (c < model_->columnCount() && view_->isColumnHidden(c)) ++c;
             if (c >= model_->columnCount()) {
-                c = 0;
-                while (c < model_->columnCount() && view_->isColumnHidden(c)) ++c;
+                c = firstTypedColumn();
                 r = std::min(r + 1, model_->rowCount() - 1);
             }
             view_->setCurrentIndex(model_->index(r, c));
             return true;
         }
+        // A digit on a cell that is not typed into goes to the row's typed cell, not to a
+        // search of the rows.
+        if (at.isValid() && !key->text().isEmpty() && key->text()[0].isPrint() &&
+            !editable(model_->column(at.column()).field))
+            view_->setCurrentIndex(model_->index(at.row(), firstTypedColumn()));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+int EditGrid::firstTypedColumn() const {
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!view_->isColumnHidden(c) && editable(model_->column(c).field)) return c;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!view_->isColumnHidden(c)) return c;
+    return 0;
+}
+
+void EditGrid::setEmptyText(const QString& text) {
+    empty_->setText(text);
+    showEmptyText();
+}
+
+void EditGrid::showEmptyText() {
+    empty_->setVisible(!empty_->text().isEmpty() && ds_.rowCount() == 0);
 }

@@ -18,6 +18,7 @@
 #include "scale/scale_panel.h"
 #include "vehicles/edit_grid.h"
 #include "widgets/binder.h"
+#include "widgets/combo_helpers.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/db_editors.h"
 #include "widgets/dialog_layout.h"
@@ -68,10 +69,10 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
 
     // Tab 0: the vehicle.
     QFormLayout* vehicle = addPage("Регистрация");
-    cxMarka = comboBox("MARKA", {});
+    cxMarka = comboBox("MARKA", {}, 32);
     cxMarka->setMaxVisibleItems(10);
-    cxModel = comboBox("MODEL", {});
-    cxColor = comboBox("COLOR", {});
+    cxModel = comboBox("MODEL", {}, 32);
+    cxColor = comboBox("COLOR", {}, 64);
     cxRegNo = textBox("REGNO", 16);
     cxChasis = textBox("CHASIS", 32);
     cxEndine = textBox("ENGINE", 32);
@@ -130,8 +131,8 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     auto* dForm = new QFormLayout;
     cxRazkom = new QCheckBox("Автомобила е разкомплектован", dismantling);
     binder->bindCheck(cxRazkom, "FRAZKOM");
-    cxRabotnik1 = comboBox("RABOTNIK1", {});
-    cxRabotnik2 = comboBox("RABOTNIK2", {});
+    cxRabotnik1 = comboBox("RABOTNIK1", {}, 64);
+    cxRabotnik2 = comboBox("RABOTNIK2", {}, 64);
     cxRAZKOMNUM = numberBox("RAZKOMNUM", false);
     cxRAZKOMDATE = dateBox("RAZKOMDATE");
     boxRealWeight = numberBox("TEGLOREAL", true);
@@ -155,8 +156,20 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
             sum += tblMPSDET.valueAt(r, "TEGLO").toDouble();
         return formatNumber(sum, "0.000");
     });
+    cxGrid->setEmptyText("< Няма данни >");
     dLayout->addWidget(cxGrid, 1);
-    tabs->addTab(dismantling, "Разкомплектоване");
+    // A new certificate says why its dismantling is closed; the explanation stays readable.
+    auto* dismantlingTab = new QWidget;
+    auto* tLayout = new QVBoxLayout(dismantlingTab);
+    lblSaveFirst = new QLabel(
+        "Разкомплектоването се попълва след като удостоверението бъде записано: натиснете "
+        "„ОК“ и отворете удостоверението отново.",
+        dismantlingTab);
+    lblSaveFirst->setWordWrap(true);
+    tLayout->addWidget(lblSaveFirst);
+    tLayout->addWidget(dismantling, 1);
+    dismantlingPage = dismantling;
+    tabs->addTab(dismantlingTab, "Разкомплектоване");
 
     QHBoxLayout* buttons = okCancelRow(this, btnOK, btnCancel, block->btnSearch);
     connect(btnOK, &QPushButton::clicked, this, &TformMPS::accept);
@@ -182,10 +195,8 @@ QFormLayout* TformMPS::addPage(const QString& caption) {
     return layout;
 }
 
-QComboBox* TformMPS::comboBox(const QString& field, const QStringList& items) {
-    auto* box = new QComboBox(this);
-    box->setEditable(true);
-    box->addItems(items);
+QComboBox* TformMPS::comboBox(const QString& field, const QStringList& items, int length) {
+    QComboBox* box = editableCombo(this, items, length);
     binder->bindCombo(box, field);
     return box;
 }
@@ -237,7 +248,10 @@ bool TformMPS::Execute(const QString& siteName, const QString& tabCaption, int p
         box->setCurrentText(text);
     }
     // A protocol needs a saved certificate.
-    tabs->widget(2)->setEnabled(mps_.state() != DataSet::State::Insert);
+    const bool saved = mps_.state() != DataSet::State::Insert;
+    dismantlingPage->setEnabled(saved);
+    lblSaveFirst->setVisible(!saved);
+    tabs->setTabToolTip(2, saved ? QString() : lblSaveFirst->text());
     tabs->setCurrentIndex(page);
     razkomEnabling();
     return showModal() == QDialog::Accepted;

@@ -16,6 +16,7 @@ class OwnerPage;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -59,6 +60,8 @@ public:
     DateBox* cxRAZKOMDATE;
     ButtonEdit* boxRealWeight;
     EditGrid* cxGrid;
+    QWidget* dismantlingPage;  // closed until the certificate is saved
+    QLabel* lblSaveFirst;      // and this says so
     QPushButton *btnOK, *btnCancel;
 
     void razkomEnabling();  // the workers and the protocol number follow "разкомплектован"
@@ -73,7 +76,7 @@ protected:
 
 private:
     QFormLayout* addPage(const QString& caption);
-    QComboBox* comboBox(const QString& field, const QStringList& items);
+    QComboBox* comboBox(const QString& field, const QStringList& items, int length);
     QLineEdit* textBox(const QString& field, int length);
     ButtonEdit* numberBox(const QString& field, bool button);
     DateBox* dateBox(const QString& field);

@@ -64,10 +64,14 @@ TformMPSTemplate::TformMPSTemplate(Tdm& dm, QWidget* parent) : QDialog(parent), 
     cxGrid->setEditable("PLTXT", {.items = {"ЧЕРНИ МЕТАЛИ", "ЦВЕТНИ МЕТАЛИ", "ПЛАСТМАСИ",
                                             "ТЕЧНОСТИ", "ГАЗОВЕ", "ДРУГИ"},
                                   .freeText = true,
-                                  .number = false});
-    cxGrid->setEditable("TEXT1", {});
-    cxGrid->setEditable(
-        "MEASURE1", {.items = {"кг", "брой", "литър", "метър"}, .freeText = true, .number = false});
+                                  .number = false,
+                                  .maxLength = 192});
+    cxGrid->setEditable("TEXT1",
+                        {.items = {}, .freeText = true, .number = false, .maxLength = 192});
+    cxGrid->setEditable("MEASURE1", {.items = {"кг", "брой", "литър", "метър"},
+                                     .freeText = true,
+                                     .number = false,
+                                     .maxLength = 16});
     cxGrid->setEditable("NORMATYP", {.items = {"", "%", "кг"}, .freeText = false, .number = false});
     cxGrid->setEditable("NORMAVAL", {.items = {}, .freeText = true, .number = true});
     cxGrid->setPicker("CODE1", [this](int row) { pickWasteCode(row); });

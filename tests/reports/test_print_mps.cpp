@@ -198,7 +198,7 @@ TEST_F(CertificatePrintTest, NewCertificateDismantledPurchasedAndPrinted) {
     tab.reload(w.siteId(), QDate::currentDate().addDays(-30), QDate::currentDate(), -1);
 
     onNextModal<TformMPS>([](TformMPS& f) {
-        EXPECT_FALSE(f.tabs->widget(2)->isEnabled());
+        EXPECT_FALSE(f.dismantlingPage->isEnabled());
         for (auto [field, value] :
              {std::pair{"MARKA", "Opel"}, std::pair{"REGNO", "В 1234 АВ"},
               std::pair{"CHASIS", "WVWZZZ1JZXW000001"}, std::pair{"CNAME", "Тодор Тестов"},

@@ -1,9 +1,11 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -37,14 +39,23 @@ TEST_F(MpsFormTest, DismantlingWaitsForASavedCertificateAndWorkersComeFromTheSta
     mps.open();
     mps.append();
     run(0, [](DrivenMPS& f) {
-        EXPECT_FALSE(f.tabs->widget(2)->isEnabled());
+        EXPECT_FALSE(f.dismantlingPage->isEnabled());
+        f.tabs->setCurrentIndex(2);  // says why it is closed
+        EXPECT_TRUE(f.lblSaveFirst->isVisible());
+        EXPECT_TRUE(f.lblSaveFirst->isEnabled());
+        EXPECT_TRUE(f.lblSaveFirst->text().contains("след като удостоверението бъде записано"));
+        EXPECT_EQ(f.tabs->tabToolTip(2), f.lblSaveFirst->text());
+        f.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-mps-new-dismantling.png"));
         EXPECT_EQ(f.windowTitle(), "Варна ИУМПС");
-        EXPECT_TRUE(f.cxMarka->hasFocus());
     });
     mps.cancel();
     certificate({{"FRAZKOM", 0}});
     run(2, [](DrivenMPS& f) {
-        EXPECT_TRUE(f.tabs->widget(2)->isEnabled());
+        EXPECT_TRUE(f.dismantlingPage->isEnabled());
+        EXPECT_FALSE(f.lblSaveFirst->isVisible());
+        EXPECT_TRUE(f.tabs->tabToolTip(2).isEmpty());
+        EXPECT_TRUE(f.cxGrid->emptyLabel()->isVisible());
+        EXPECT_EQ(f.cxGrid->emptyLabel()->text(), "< Няма данни >");
         for (QComboBox* box : {f.cxRabotnik1, f.cxRabotnik2}) {
             ASSERT_EQ(box->count(), 10);
             EXPECT_EQ(box->itemText(0), "Георги");
@@ -53,6 +64,53 @@ TEST_F(MpsFormTest, DismantlingWaitsForASavedCertificateAndWorkersComeFromTheSta
         }
         EXPECT_FALSE(f.cxRAZKOMNUM->isEnabled());
     });
+}
+
+// The boxes take no more characters than their columns hold.
+TEST_F(MpsFormTest, TextBoxesStopAtTheirColumnsLength) {
+    certificate({});
+    run(0, [](DrivenMPS& f) {
+        const std::pair<QComboBox*, int> boxes[] = {{f.cxMarka, 32},
+                                                    {f.cxModel, 32},
+                                                    {f.cxColor, 64},
+                                                    {f.cxRabotnik1, 64},
+                                                    {f.cxRabotnik2, 64}};
+        for (const auto& [box, length] : boxes) {
+            box->lineEdit()->setText(QString(length + 5, QChar(0x0416)));
+            EXPECT_EQ(box->lineEdit()->text().size(), length) << box->objectName().toStdString();
+        }
+    });
+}
+
+// Enter in the protocol goes from a weight to the next row's weight, and a
+// digit typed anywhere in a row goes into its weight.
+TEST_F(MpsFormTest, ProtocolWeightsAreTypedOneUnderTheOther) {
+    templateLine(1, "кг", 0, 1.0);
+    templateLine(2, "кг", 0, 1.0);
+    certificate({{"TEGLOREAL", 0}});
+    run(
+        2,
+        [&](DrivenMPS& f) {
+            prompts.confirmAnswers.push_back(true);
+            f.cxRazkom->click();
+            ASSERT_EQ(f.cxGrid->model()->rowCount(), 2);
+            EXPECT_FALSE(f.cxGrid->emptyLabel()->isVisible());
+            QTableView* v = f.cxGrid->view();
+            const int weight = f.cxGrid->model()->columnOf("TEGLO");
+            v->setFocus();
+            v->setCurrentIndex(f.cxGrid->model()->index(0, weight));
+            QTest::keyClick(v, Qt::Key_Return);
+            EXPECT_EQ(v->currentIndex(), f.cxGrid->model()->index(1, weight));
+            v->setCurrentIndex(f.cxGrid->model()->index(1, f.cxGrid->model()->columnOf("POZ")));
+            QTest::keyClick(v, Qt::Key_4);  // on the "#" cell: opens the weight
+            EXPECT_EQ(v->currentIndex().column(), weight);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();  // the grid closes its editor queued
+            EXPECT_EQ(lines.valueAt(1, "TEGLO").toDouble(), 42);
+        },
+        QDialog::Rejected);
+    mps.cancel();
 }
 
 TEST_F(MpsFormTest, CompanyToggleSetsTheTaxAndEmptiesTheCompanyOfAPerson) {
