@@ -27,6 +27,7 @@ CounterpartyOptions kkCounterparty() {
     o.captions.name = "ДОСТАВЧИК ";
     o.captions.egn = "ЕГН ";
     o.captions.companyNumber = "ИНЗДДС ";
+    o.captions.firm = "ФИРМА ";
     o.copy.isFirma = IsFirmaFrom::Found;
     return o;
 }

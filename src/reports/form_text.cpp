@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <optional>
 
 #include "core/app_globals.h"
 #include "core/currency.h"
@@ -198,7 +199,9 @@ bool TformText::printReport() {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setPageLayout(Report::pageLayout());
     }
-    printer_->setDocName(engine.reportName());
+    // The print dialog names its file after the document, cutting what follows the last dot:
+    // the extension given here goes instead of the year of "… от 01.01.2027".
+    printer_->setDocName(fileNameFor(engine.reportName()) + QStringLiteral(".pdf"));
     if (!printUi().choosePrinter(*printer_, this)) return false;
     engine.printAside(printer_.get());
     return true;
@@ -241,7 +244,13 @@ void TformText::btnPDFClick() {
         QDir(folder).filePath(fileNameFor(engine.reportName()) + QStringLiteral(".pdf"));
     const QString file = printUi().chooseSaveFile(this, "PDF", suggested, "PDF (*.pdf)");
     if (!file.isEmpty()) {
-        if (engine.exportPdf(file))
+        bool written = false;
+        {
+            std::optional<WaitWindow> wait;
+            if (sources_.params) wait.emplace("Създавам PDF файла ...", "Моля изчакайте...");
+            written = engine.exportPdf(file);
+        }
+        if (written)
             openWrittenFile(file, this, true);
         else
             prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(file));

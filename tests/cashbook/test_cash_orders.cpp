@@ -238,6 +238,12 @@ TEST_F(CashOrderTest, TheCompanyBoxesFollowTheCheckBox) {
         EXPECT_TRUE(f.block->cxFIRM->isEnabled());
         f.block->cxISFirma->click();
         EXPECT_FALSE(f.block->cxIN->isEnabled());
+        // The order's person tab has no F5 marks in its captions.
+        const std::pair<QLabel*, const char*> captions[] = {
+            {f.block->lblNAME, "ДОСТАВЧИК "}, {f.block->lblEGN, "ЕГН "},
+            {f.block->lblIN, "ИНЗДДС "},      {f.block->lblFIRM, "ФИРМА "},
+            {f.block->lblCFMOL, "МОЛ "},      {f.block->lblCFADR, "АДРЕС "}};
+        for (const auto& [label, caption] : captions) EXPECT_EQ(label->text(), caption);
         EXPECT_TRUE(tblKK().value("CFIRMA").isNull());
         EXPECT_TRUE(tblKK().value("CFINZDDS").isNull());
         f.btnOK->click();

@@ -35,6 +35,7 @@ public:
     QString saveAnswer;   // the file chosen in the save dialog; empty cancels
     QString suggested;    // what the save dialog was offered
     QStringList opened;
+    QString docName;    // what the printer dialog was given to name a file after
     bool opens = true;  // false: no program on the desktop opens the files
 
     bool choosePrinter(QPrinter& printer, QWidget*) override {
@@ -42,6 +43,7 @@ public:
         if (!printerAnswers.empty()) printerAnswers.pop_front();
         if (!accept) return false;
         const QString file = QDir(folder_).filePath(QString("print-%1.pdf").arg(printed.size()));
+        docName = printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printed << file;

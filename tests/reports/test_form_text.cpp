@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -130,6 +131,20 @@ TEST_F(HostTest, PrintedSignal) {
             }
         }
     }
+}
+
+// The printer dialog's "print to file" takes the document name up to its last
+// dot and adds ".pdf": the name handed to it keeps the year of the date.
+TEST_F(HostTest, PrintToFileNameKeepsTheYear) {
+    printer.printerAnswers = {true};
+    TformText host(*dm, {1, &tblDoc, &tblItem});
+    run(host, 222, [](TformText& h) { h.btnPrint->trigger(); });
+    const QString name = QString("Фактура № 0000000307 от %1")
+                             .arg(tblDoc.value("DINV").toDateTime().toString("dd.MM.yyyy"));
+    const QRegularExpressionMatch cut =
+        QRegularExpression("(.*)\\.\\S+").match(printer.docName);  // as the dialog does
+    ASSERT_TRUE(cut.hasMatch()) << printer.docName.toStdString();
+    EXPECT_EQ(cut.captured(1) + ".pdf", name + ".pdf");
 }
 
 TEST_F(HostTest, SizeSwitchesWholePageAndPageWidth) {

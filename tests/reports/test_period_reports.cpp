@@ -173,8 +173,8 @@ TEST_F(PeriodReportTest, QuantitiesByWasteCodeAndTheReadyPeriods) {
                            "Миналия месец", "Тази година", "Миналата година"}));
 
     const QString text = runReport(dialog, "013");
-    EXPECT_EQ(prompts.waits,
-              QStringList({"Смятам, изчислявам, калкулирам ...", "Подготвям справката ..."}));
+    EXPECT_EQ(prompts.waits, QStringList({"Смятам, изчислявам, калкулирам ...",
+                                          "Подготвям справката ...", "Създавам PDF файла ..."}));
     EXPECT_TRUE(text.contains("Код на отпадъка 17 04 01 — Отпадъци 17 04 01"));
     EXPECT_TRUE(lineWith(text, "Мед").endsWith("Мед кг 0.000 5.000 1.000 4.000"));
     EXPECT_EQ(lineWith(text, "Общо за код 17 04 01"),
