@@ -212,7 +212,7 @@ void DocFormBase::showEvent(QShowEvent* e) {
 }
 
 void DocFormBase::finish(FormResult result) {
-    if (!binder->writePending()) return;
+    if (!binder->writePending() || !confirmSave()) return;
     result_ = result;
     accept();
 }

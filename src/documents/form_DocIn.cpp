@@ -10,6 +10,7 @@
 
 #include "core/dataset.h"
 #include "core/dated_rules.h"
+#include "core/prompter.h"
 #include "core/settings_table.h"
 #include "documents/cash_limit_note.h"
 #include "widgets/binder.h"
@@ -75,6 +76,14 @@ TformDocIn::TformDocIn(Tdm& dm, DataSet& tblDoc, QWidget* parent)
     setPageFocus({block->cxNAME, cxNINV, cxDOG1, cxNOFF});
     searchOnF5({block->cxNAME, block->cxEGN, block->cxADR, cxDOCTEXT, block->cxIN, block->cxFIRM,
                 cxDOG1, cxDOG2, cxTCER, cxNOTE});
+}
+
+bool TformDocIn::confirmSave() {
+    auto blank = [this](const char* f) { return field(f).toString().trimmed().isEmpty(); };
+    // A treatment's document has no seller by nature.
+    if (field("NOFF").toLongLong() != 0) return true;
+    if (!blank("CNAME") || !blank("CFIRMA") || !blank("CEGN")) return true;
+    return prompter().confirm("Документът няма продавач. Да се запише ли?");
 }
 
 void TformDocIn::applyOpeningRules() {

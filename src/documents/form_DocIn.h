@@ -27,6 +27,7 @@ public:
 
 protected:
     void applyOpeningRules() override;
+    bool confirmSave() override;  // a purchase with no seller is saved only when confirmed
 
 private:
     // What is withheld from a person selling on the document's date.

@@ -276,6 +276,42 @@ TEST_F(DocFormTest, SearchPickFillsTheSupplierAndTicksVatRegistration) {
     setCounterpartySearch({});
 }
 
+// OK on a purchase with nobody to buy from asks first; a treatment's document
+// (with a processing number) has no seller by nature.
+TEST_F(DocFormTest, APurchaseWithNoSellerIsSavedOnlyWhenConfirmed) {
+    const QString question = "Документът няма продавач. Да се запише ли?";
+    const struct {
+        const char* field;
+        QVariant value;
+        bool asks;
+    } cases[] = {{"", {}, true},
+                 {"CNAME", "  ", true},
+                 {"CNAME", "Иван", false},
+                 {"CFIRMA", "Метал ООД", false},
+                 {"CEGN", "7501020018", false},
+                 {"NOFF", 3, false}};
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.field) + (yes ? " yes" : " no"));
+            prompts.questions.clear();
+            prompts.confirmAnswers = {yes};
+            newDoc(0);
+            if (*c.field) docs.setValue(c.field, c.value);
+            bool stayed = false;
+            Driven<TformDocIn> form(*dm, docs);
+            form.operate = [&](Driven<TformDocIn>& f) {
+                f.btnOK->click();
+                stayed = f.isVisible();
+            };
+            const FormResult result = form.Execute("Варна", "ПОКУПКИ", 0);
+            docs.cancel();
+            EXPECT_EQ(prompts.questions, c.asks ? QStringList{question} : QStringList());
+            EXPECT_EQ(stayed, c.asks && !yes);
+            EXPECT_EQ(result == FormResult::Ok, !c.asks || yes);
+        }
+    }
+}
+
 TEST_F(DocFormTest, OpeningDoesNotEraseStoredCompanyData) {
     // A document made elsewhere (an import, a vehicle) with company data but no VAT flag.
     const qint64 id = storedDoc(0, ", CFIRMA, CINZDDS, CREGDDS", {"Метал ЕООД", kValidEik, "0"});

@@ -80,6 +80,7 @@ void onNextModal(std::function<void(Form&)> work) {
         auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         work(*form);
+        if (form->isVisible()) form->reject();  // a form left open fails instead of hanging
     });
 }
 

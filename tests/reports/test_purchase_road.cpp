@@ -118,7 +118,10 @@ TEST_F(PurchaseRoadTest, TheEditedRowStaysSelectedForTheTree) {
     TmainForm& w = shown.window;
     DocTab& purchases = w.tab(TmainForm::TabPurchases);
     w.show();
-    onNextModal<TformDocIn>([](TformDocIn& f) { f.btnOK->click(); });
+    onNextModal<TformDocIn>([](TformDocIn& f) {
+        f.binder->setField("CNAME", "Петър Петров");
+        f.btnOK->click();
+    });
     purchases.addDocument();
     const int doc = shown.data.tblDoc.value("ID").toInt();
     const qint64 copper =
