@@ -106,11 +106,11 @@ std::optional<CounterpartyFound> readCounterparty(Tdm& dm, const QString& kind, 
     f.xIsFirma = read("CISFIRMA");
 
     if (!f.xEGN.isEmpty() && !IsValidEGN(f.xEGN)) {
-        prompter().message(QStringLiteral("Невалиден ЕГН ") + f.xEGN);
+        prompter().warning(QStringLiteral("Невалиден ЕГН ") + f.xEGN);
         f.xEGN = QStringLiteral("0000000000");
     }
     if (!f.xINZDDS.isEmpty() && !IsValidCompanyNumber(f.xINZDDS)) {
-        prompter().message(QStringLiteral("Невалиден ИНЗДДС ") + f.xINZDDS);
+        prompter().warning(QStringLiteral("Невалиден ИНЗДДС ") + f.xINZDDS);
         f.xINZDDS = QStringLiteral("000000000");
     }
     f.xREGDDS = f.xINZDDS.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");

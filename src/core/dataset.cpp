@@ -268,7 +268,7 @@ void DataSet::refreshAfterWrite() {
             throw;
         } catch (const fb::DbError& e) {
             if (attempt < 2) continue;
-            prompter().message(QStringLiteral("Записът е направен, но не можа да бъде прочетен "
+            prompter().warning(QStringLiteral("Записът е направен, но не можа да бъде прочетен "
                                               "отново:\n%1\nПрезаредете списъка, преди да го "
                                               "промените пак.")
                                    .arg(e.message()));

@@ -10,6 +10,8 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual void message(const QString& text) = 0;
+    // A refusal or an error: shown with the warning sign.
+    virtual void warning(const QString& text) { message(text); }
     virtual bool confirm(const QString& text) = 0;  // Yes / No
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,

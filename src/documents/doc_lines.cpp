@@ -20,7 +20,7 @@ bool documentTab(int tab) {
 }
 
 void report(const fb::DbError& e) {
-    prompter().message(e.message());
+    prompter().warning(e.message());
 }
 
 }  // namespace
@@ -62,11 +62,11 @@ bool DocLines::addArticleToDoc(qint64 articleId) {
     const int doc = host_.currentDocId();
     if (!documentTab(host_.activeTab()) || articleId == 0) return false;
     if (doc == 0 || host_.selectedDocCount() == 0) {
-        prompter().message("Изберете документ, към който да се добави артикулът.");
+        prompter().warning("Изберете документ, към който да се добави артикулът.");
         return false;
     }
     if (lockDocForNewLine(dm_, doc)) {
-        prompter().message(
+        prompter().warning(
             "Този документ е вече отпечатан. Използвайте функцията \"Отключи\" за да го "
             "променяте");
         return false;

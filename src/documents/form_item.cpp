@@ -159,7 +159,7 @@ bool TformItem::weightAllowed() {
     // Negative lines (the input of a treatment) are never weighed here.
     if (qty <= 0 || taken_ == qty || scalePanel->manualEntry()) return true;
     if (!newLine_ && qty == openedQty_) return true;  // a stored line's quantity left alone
-    prompter().message(
+    prompter().warning(
         "Количеството на артикул в килограми или тонове се взема от везната (F9 или бутона "
         "„Вземи от везната“): ръчното въвеждане на тегло е изключено в настройките на "
         "работното място.");

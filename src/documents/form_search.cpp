@@ -133,7 +133,7 @@ void TformSearch::btnSearchClick() {
             foundRows->open();
         } catch (const fb::DbError& e) {
             failed = true;
-            prompter().message(e.message());
+            prompter().warning(e.message());
         }
     }
     if (!isVisible()) return;

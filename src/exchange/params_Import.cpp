@@ -64,9 +64,11 @@ void TparamsImport::FormShow() {
     if (!outcome) outcome = importer.merge();
     busy_ = false;
     btnClose->setEnabled(true);
-    p.message(outcome->message);
-    if (outcome->status == SiteImport::Status::Done)
+    if (outcome->status == SiteImport::Status::Done) {
+        p.message(outcome->message);
         accept();
-    else
+    } else {
+        p.warning(outcome->message);
         reject();
+    }
 }

@@ -37,7 +37,7 @@ TparamsExport::TparamsExport(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm
 void TparamsExport::btnOKClick() {
     Prompter& p = prompter();
     if (!boxFrom->date().isValid() || !boxTo->date().isValid() || boxSkl->currentIndex() < 0) {
-        p.message("Изберете склад и въведете двете дати.");
+        p.warning("Изберете склад и въведете двете дати.");
         return;
     }
     SiteExport exporter(
@@ -48,15 +48,18 @@ void TparamsExport::btnOKClick() {
         file = exporter.build(ComboSelectedID(boxSkl), boxSkl->currentText(), boxFrom->date(),
                               boxTo->date());
     } catch (const fb::DbError& e) {
-        p.message(e.message());
+        p.warning(e.message());
         return;
     }
     // The copy beside the program stays even when no folder is chosen.
     QString error = saveExchangeFile(globals().dataFile(".txt"), file);
-    if (!error.isEmpty()) p.message(error);
+    if (!error.isEmpty()) p.warning(error);
     if (const auto folder = p.chooseFolder("Къде да запиша данните", QString())) {
         error = saveExchangeFile(QDir(*folder).filePath(exchange::kFileName), file);
-        p.message(error.isEmpty() ? exportDoneMessage(exporter.documents()) : error);
+        if (error.isEmpty())
+            p.message(exportDoneMessage(exporter.documents()));
+        else
+            p.warning(error);
     }
     accept();
 }

@@ -195,7 +195,7 @@ void TformElement::groupChosen() {
                 "INSERT INTO PL (PID, NN, LVL, TEXT, VOID) VALUES (0, 0, 1, ?, 0) RETURNING ID",
                 {name});
         } catch (const fb::DbError& e) {
-            prompter().message(e.message());
+            prompter().warning(e.message());
             return;
         }
         lastInserted_ = id;
@@ -253,7 +253,7 @@ void TformElement::btnOKClick() {
     try {
         tblPL->post();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
         return;
     }
     if (inserting) lastInserted_ = tblPL->value("ID").toLongLong();
@@ -277,7 +277,7 @@ bool TformElement::execute(qint64 articleId, qint64 groupId) {
             tblPL->setValue("VOID", 0);  // an explicit NULL would hide it from every list
         }
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
         return false;
     }
     showGroup();

@@ -41,7 +41,7 @@ void NomenclatureCommands::reopen(qint64 focus) {
     try {
         nomenclatureTree_.open();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
     if (focus == 0 || !tree_.focusId(focus)) tree_.focusFirst();
 }
@@ -76,7 +76,7 @@ void NomenclatureCommands::mnuNomEditClick() {
     try {
         execCommitted(dm_, "UPDATE PL SET TEXT=? WHERE ID=?", {SqlClean(*name), id});
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 
@@ -86,12 +86,12 @@ void NomenclatureCommands::mnuNomDelClick() {
     qint64 focus = id;
     ReopenAtEnd atEnd{[&] { this->reopen(focus); }};
     if (tree_.focusedHasChildren()) {
-        prompter().message("Можете да изтривате само празни групи");
+        prompter().warning("Можете да изтривате само празни групи");
         return;
     }
     if (!prompter().confirm("Моля потвърдете изтриването на избрания елемент ?")) return;
     if (deleteBarred()) {
-        prompter().message("Тази функция е недостъпна за вас, съжалявам");
+        prompter().warning("Тази функция е недостъпна за вас, съжалявам");
         return;
     }
     focus = tree_.idAbove();  // 0: the first node
@@ -100,6 +100,6 @@ void NomenclatureCommands::mnuNomDelClick() {
         execCommitted(dm_, "UPDATE PL SET VOID=1 WHERE ID=?", {id});
     } catch (const fb::DbError& e) {
         focus = id;
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }

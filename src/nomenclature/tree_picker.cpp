@@ -49,7 +49,7 @@ void TreePicker::start() {
     try {
         nomenclatureTree->open();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
     cxTreeLeft->expandFocused();
     connect(cxTreeLeft, &TreeList::focusedChanged, this, [this] { focusedChanged(); });

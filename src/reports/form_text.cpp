@@ -134,7 +134,7 @@ void TformText::LoadTemplate() {
 bool TformText::SaveTemplate() {
     const QString path = CustomTemplateFileName(code);
     if (QDir().mkpath(QFileInfo(path).absolutePath()) && engine.saveToFile(path)) return true;
-    prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(path));
+    prompter().warning(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(path));
     return false;
 }
 
@@ -253,7 +253,7 @@ void TformText::btnPDFClick() {
         if (written)
             openWrittenFile(file, this, true);
         else
-            prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(file));
+            prompter().warning(QStringLiteral("Файлът %1 не може да бъде създаден.").arg(file));
     }
     prepareReport();
 }

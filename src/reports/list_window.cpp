@@ -191,7 +191,7 @@ void TparamsListWindow::btnOKClick() {
         listRows->close();
         error = e.message();
     }
-    if (!error.isEmpty()) prompter().message(error);
+    if (!error.isEmpty()) prompter().warning(error);
     showSumNote();
 }
 
@@ -241,7 +241,7 @@ void TparamsListWindow::exportToExcel() {
         error = QString::fromStdString(e.what());
     }
     if (!error.isEmpty())
-        prompter().message(error);
+        prompter().warning(error);
     else
         openWrittenFile(path, this, false);
 }

@@ -62,7 +62,7 @@ void TparamsReport::btnOKClick() {
     try {
         runQuery();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
         return;
     }
     ReportSources sources;

@@ -20,7 +20,7 @@ const QString kNeedsProtocol =
 // One document with its own lines, never one header over the sums of others.
 bool oneDocumentReady(DocPrintHost& host) {
     if (host.selectedDocCount() > 1) {
-        prompter().message("Избрани са няколко документа. Изберете само един документ за печат.");
+        prompter().warning("Избрани са няколко документа. Изберете само един документ за печат.");
         return false;
     }
     host.loadCurrentDocLines();
@@ -56,7 +56,7 @@ void printReportKind(Tdm& dm, const ReportSources& sources, int kind, DataSet* m
         dm.commitRetaining();
     } catch (const fb::DbError& e) {
         mark->cancel();
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 
@@ -118,7 +118,7 @@ bool TprintDocBase::numberMissing(const QString& name) const {
 }
 
 void TprintDocBase::fail(const QString& message, int page) {
-    prompter().message(message);
+    prompter().warning(message);
     outcome = page;
     close();
 }

@@ -99,7 +99,7 @@ void bindCertificateProtocol(TformText& host) {
             lines.setParam("PMPSID", certificate.value("ID"));
             lines.open();
         } catch (const fb::DbError& e) {
-            prompter().message(e.message());
+            prompter().warning(e.message());
         }
     }
     bindCertificate(host);

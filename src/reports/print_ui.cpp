@@ -74,7 +74,7 @@ void openWrittenFile(const QString& path, QWidget* parent, bool chosen) {
         prompter().message(
             QStringLiteral("Файлът е записан в %1").arg(QDir::toNativeSeparators(target)));
     else
-        prompter().message(QStringLiteral("Файлът %1 не може да бъде създаден.")
+        prompter().warning(QStringLiteral("Файлът %1 не може да бъде създаден.")
                                .arg(QDir::toNativeSeparators(target)));
 }
 

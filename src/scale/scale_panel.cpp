@@ -58,7 +58,7 @@ std::optional<double> ScalePanel::takeWholeKilograms(int most) {
 
 std::optional<double> ScalePanel::accepted(const Taken& t) {
     if (!t.quantity) {
-        prompter().message(t.refusal);
+        prompter().warning(t.refusal);
         return std::nullopt;
     }
     takenAt_ = status().at;

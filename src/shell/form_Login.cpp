@@ -71,7 +71,7 @@ void TformLogin::btnOKClick() {
         dm_.WriteLog("Cannot open " + database);
         dm_.WriteLog(dm_.lastOpenError());
         // The server's own reason helps tell a wrong password from a stopped server.
-        prompter().message("Недостъпна база данни " + database + "\n" + dm_.lastOpenError());
+        prompter().warning("Недостъпна база данни " + database + "\n" + dm_.lastOpenError());
         return;
     }
     if (!acceptsSchemaVersion(database)) return;
@@ -82,7 +82,7 @@ void TformLogin::btnOKClick() {
         accepted = dm_.checkUsernamePassword(boxUsername->text(), boxPassword->text());
     } catch (const fb::DbError& e) {
         dm_.WriteLog("Cannot read the user list: " + e.message());
-        prompter().message(
+        prompter().warning(
             "Списъкът с потребители не може да бъде прочетен. Влизането е "
             "отказано.\n" +
             e.message());
@@ -90,7 +90,7 @@ void TformLogin::btnOKClick() {
     }
     if (!accepted) {
         dm_.WriteLog("Incorrect username/password combination");
-        prompter().message("Невалиден потребител/парола");
+        prompter().warning("Невалиден потребител/парола");
         boxPassword->setFocus();
         return;
     }

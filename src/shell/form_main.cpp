@@ -290,7 +290,7 @@ void TmainForm::docSelectionChanged(DocTab& t) {
     try {
         data_.tblItem.open();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 
@@ -313,7 +313,7 @@ void TmainForm::LoadSettings() {
         QApplication::restoreOverrideCursor();
     } catch (const fb::DbError& e) {
         QApplication::restoreOverrideCursor();
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
     cxTreeLeft->focusFirst();
     cxTreeLeft->expandFocused();
@@ -374,7 +374,7 @@ void TmainForm::loadDocLines(int docId, bool force, qint64 focusLine) {
             tblItem.open();
     } catch (const fb::DbError& e) {
         currentDocId_ = 0;
-        prompter().message(e.message());
+        prompter().warning(e.message());
         return;
     }
     if (focusLine >= 0) tblItem.locate("ID", focusLine);

@@ -200,7 +200,7 @@ void TformWhoAmI::loadAll() {
         loaded_ = true;
     } catch (const fb::DbError& e) {
         // What is on the screen is not what is stored: closing must not write it back.
-        prompter().message("Настройките не могат да бъдат прочетени и няма да бъдат записани.\n" +
+        prompter().warning("Настройките не могат да бъдат прочетени и няма да бъдат записани.\n" +
                            e.message());
     }
 }
@@ -236,7 +236,7 @@ void TformWhoAmI::confirmPassword(QLineEdit* box) {
         prompter().input("Парола", "Моля потвърдете новата парола", QString(), true);
     if (!again) return;  // the typed text stays and is saved with the rest
     if (*again != box->text()) {
-        prompter().message("Паролите не съвпадат");
+        prompter().warning("Паролите не съвпадат");
     } else if (saveAsUnit([this](const FieldWriter& write) { savePasswords(write); })) {
         prompter().message("Паролата ще е в сила при следващото влизане в програмата");
     } else {
@@ -245,7 +245,7 @@ void TformWhoAmI::confirmPassword(QLineEdit* box) {
     try {
         loadPasswords();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 
@@ -268,7 +268,7 @@ bool TformWhoAmI::saveAsUnit(const std::function<void(const FieldWriter&)>& writ
         unit.commit();
         return true;
     } catch (const fb::DbError& e) {
-        prompter().message("Настройките не са записани.\n" + e.message());
+        prompter().warning("Настройките не са записани.\n" + e.message());
         if (refused) {
             for (QWidget* w = refused; w; w = w->parentWidget())
                 if (tabs->indexOf(w) >= 0) tabs->setCurrentWidget(w);
@@ -282,12 +282,12 @@ bool TformWhoAmI::saveAll() {
     // A date that cannot be read is not guessed at: the currency of account stays as it was.
     const std::optional<currency::Account> account = currency::parseSetting(boxEuroFrom->text());
     if (!account)
-        prompter().message(QStringLiteral("\"%1\" не е дата във вида дд.мм.гггг. Валутата на "
+        prompter().warning(QStringLiteral("\"%1\" не е дата във вида дд.мм.гггг. Валутата на "
                                           "отчитане остава непроменена.")
                                .arg(boxEuroFrom->text().trimmed()));
     const std::vector<std::optional<rules::Dated>> dated = rulesPage->edited();
     for (size_t i = 0; i < dated.size(); ++i)
-        if (!dated[i]) prompter().message(RulesPage::refusal(int(i)));
+        if (!dated[i]) prompter().warning(RulesPage::refusal(int(i)));
     const bool done = saveAsUnit([&](const FieldWriter& write) {
         for (int i = 0; i < company.size(); ++i)
             write(company[i], kCompany[i].caption,

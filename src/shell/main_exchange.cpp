@@ -24,7 +24,7 @@ void TmainForm::buildExchangeCommands() {
         try {
             data_.nomenclatureTree.open();
         } catch (const fb::DbError& e) {
-            prompter().message(e.message());
+            prompter().warning(e.message());
         }
         if (focus == 0 || !cxTreeLeft->focusId(focus)) cxTreeLeft->focusFirst();
     });

@@ -21,6 +21,10 @@ void QtPrompter::message(const QString& text) {
     QMessageBox::information(owner(), title(), text);
 }
 
+void QtPrompter::warning(const QString& text) {
+    QMessageBox::warning(owner(), title(), text);
+}
+
 bool QtPrompter::confirm(const QString& text) {
     return QMessageBox::question(owner(), title(), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;

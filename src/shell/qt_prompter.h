@@ -7,6 +7,7 @@
 class QtPrompter : public Prompter {
 public:
     void message(const QString& text) override;
+    void warning(const QString& text) override;
     bool confirm(const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& value, bool masked) override;

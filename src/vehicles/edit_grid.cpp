@@ -166,7 +166,7 @@ bool EditGrid::writeCell(int row, const QString& field, const QString& text) {
         bool ok = false;
         const double d = QString(typed).replace(',', '.').toDouble(&ok);
         if (!ok) {
-            prompter().message(QStringLiteral("\"%1\" не е число.").arg(typed));
+            prompter().warning(QStringLiteral("\"%1\" не е число.").arg(typed));
             return false;
         }
         if (!columns_) columns_ = columnTypesOf(ds_.dm(), ds_.table());
@@ -191,7 +191,7 @@ bool EditGrid::writeCell(int row, const QString& field, const QString& text) {
         ds_.post();
     } catch (const fb::DbError& e) {
         ds_.cancel();
-        prompter().message(e.message());
+        prompter().warning(e.message());
         return false;
     }
     return true;

@@ -116,7 +116,7 @@ TformMPSTemplate::~TformMPSTemplate() {
         if (tblMPSTemplate->isEditing()) tblMPSTemplate->post();
         dm_.commitRetaining();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 
@@ -127,7 +127,7 @@ void TformMPSTemplate::refresh() {
         tblMPSTemplate->open();
         if (!id.isNull()) tblMPSTemplate->locate("ID", id);
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 
@@ -142,7 +142,7 @@ void TformMPSTemplate::appendLine() {
         tblMPSTemplate->post();
     } catch (const fb::DbError& e) {
         tblMPSTemplate->cancel();
-        prompter().message(e.message());
+        prompter().warning(e.message());
         return;
     }
     const int row = tblMPSTemplate->currentRow();
@@ -156,7 +156,7 @@ void TformMPSTemplate::deleteLine() {
     try {
         tblMPSTemplate->deleteRow();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 
@@ -172,7 +172,7 @@ void TformMPSTemplate::setAndPost(const QList<QPair<QString, QVariant>>& values)
         tblMPSTemplate->refreshRow();
     } catch (const fb::DbError& e) {
         tblMPSTemplate->cancel();
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 

@@ -37,7 +37,7 @@ void followCertificate(DataSet& lines, const DataSet& certificate, bool force) {
         lines.setParam("PMPSID", id);
         lines.open();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 

@@ -212,7 +212,7 @@ bool DismantlingProtocol::changeInOneUnit(const std::function<void()>& work) {
         unit.commit();
     } catch (const fb::DbError& e) {
         keeper.restore();
-        prompter().message(e.message());
+        prompter().warning(e.message());
         return false;
     }
     reopenLines();
@@ -239,7 +239,7 @@ void DismantlingProtocol::distributeWeights() {
                         {weights[r], lines_.valueAt(r, "ID")});
         unit.commit();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
     reopenLines();
 }
@@ -286,7 +286,7 @@ void followProtocol(Tdm& dm, const DataSet& certificate) {
     if (certificate.value("FRAZKOM").toInt() != 1) return;
     const qint64 docId = certificate.value("DOCID").toLongLong();
     if (docId <= 0) {
-        prompter().message(
+        prompter().warning(
             "Свързаният приходен документ е изтрит. Моля създайте отново протокол за "
             "разкомплектоване.");
         return;
@@ -294,6 +294,6 @@ void followProtocol(Tdm& dm, const DataSet& certificate) {
     try {
         regeneratePurchaseLines(dm, certificate.value("ID").toLongLong(), docId);
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }

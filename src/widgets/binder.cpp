@@ -305,7 +305,7 @@ void DataBinder::write(Binding& b) {
         ds_.setValue(field, v);
     } catch (const std::exception& e) {
         writer_ = nullptr;
-        prompter().message(QString::fromUtf8(e.what()));
+        prompter().warning(QString::fromUtf8(e.what()));
         return;
     }
     writer_ = nullptr;
@@ -325,7 +325,7 @@ bool DataBinder::commit(Binding& b) {
 
 void DataBinder::refuse(Binding& b, Qt::FocusReason reason) {
     refusing_ = true;
-    prompter().message(checks_.value(b.widget).message);
+    prompter().warning(checks_.value(b.widget).message);
     if (QWidget* target = focusTarget(b)) target->setFocus(Qt::OtherFocusReason);
     refusing_ = false;
     if (reason == Qt::MouseFocusReason && !swallowing_) {

@@ -13,13 +13,13 @@
 namespace {
 
 void report(const fb::DbError& e) {
-    prompter().message(e.message());
+    prompter().warning(e.message());
 }
 
 // Refused with a message when the kind says why.
 bool refused(const QString& why) {
     if (why.isEmpty()) return false;
-    prompter().message(why);
+    prompter().warning(why);
     return true;
 }
 

@@ -129,7 +129,7 @@ void DocTab::reload(int site, const QDate& from, const QDate& to, qint64 keep) {
                 list_.setParam("PHIDATE", to);
                 list_.open();
             } catch (const fb::DbError& e) {
-                prompter().message(e.message());
+                prompter().warning(e.message());
             }
         }
         if (keep < 0 || !list_.locate("ID", keep)) list_.last();

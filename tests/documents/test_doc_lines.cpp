@@ -328,11 +328,13 @@ TEST_F(DocLinesTest, NoLineOnADocumentAnotherSeatDeletedButOnAnAnnulledOne) {
     } cases[] = {{"DOCVOID=1", 0}, {"ANUL=1", 1}};
     for (const auto& c : cases) {
         prompts.messages.clear();
+        prompts.warnings.clear();
         const qint64 doc = openDoc(today);  // still live in this seat's list
         other->run(QStringLiteral("UPDATE DOC SET %1 WHERE ID=?").arg(c.change), {doc});
         other->commitRetaining();
         lines.mnuNomToDocClick();
         EXPECT_EQ(prompts.messages, c.lines ? QStringList() : QStringList{refused}) << c.change;
+        EXPECT_EQ(prompts.warnings, prompts.messages);  // a refusal, with the warning sign
         EXPECT_EQ(
             dm->GetQueryResult("SELECT COUNT(*) FROM ITEM WHERE DOCID=?", true, {doc}).toInt(),
             c.lines)

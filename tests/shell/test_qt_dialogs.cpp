@@ -37,3 +37,24 @@ TEST(QtDialogs, InputShowsALongNameWhole) {
     EXPECT_EQ(prompter.input("Редактиране на група", "Въведете наименование", name, false), name);
     EXPECT_GT(boxWidth, textWidth);
 }
+
+// Refusals and errors carry the warning sign; other messages the information sign.
+TEST(QtDialogs, RefusalsShowTheWarningSign) {
+    const std::pair<bool, QMessageBox::Icon> cases[] = {{true, QMessageBox::Warning},
+                                                        {false, QMessageBox::Information}};
+    for (const auto& [refusal, icon] : cases) {
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->icon();
+            box->accept();
+        });
+        QtPrompter prompter;
+        if (refusal)
+            prompter.warning("Можете да изтривате само празни групи");
+        else
+            prompter.message("Паролата ще е в сила при следващото влизане в програмата");
+        EXPECT_EQ(shown, icon);
+    }
+}

@@ -16,10 +16,15 @@ public:
     std::deque<std::optional<QString>> folderAnswers;
 
     QStringList messages, questions, inputs, waits;
+    QStringList warnings;  // the messages shown as refusals or errors
     int beeps = 0;
     bool waitShown = false;
 
     void message(const QString& text) override { messages << text; }
+    void warning(const QString& text) override {
+        messages << text;
+        warnings << text;
+    }
     bool confirm(const QString& text) override {
         questions << text;
         return pop(confirmAnswers, false);
