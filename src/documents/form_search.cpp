@@ -14,6 +14,7 @@
 #include "core/prompter.h"
 #include "widgets/grid_columns.h"
 #include "widgets/grid_view.h"
+#include "widgets/seat_sizes.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ bool isSearchKey(int key) {
 
 TformSearch::TformSearch(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     setWindowTitle(QStringLiteral("Търсене по ИН, фирма, ЕГН, собственик"));
-    resize(900, 460);
+    resize(1100, 500);  // wide enough for every column, the company number too
+    seatsizes::keepWindowSize(this, "search");
 
     foundRows = new DataSet(dm_, this);
     foundRows->setSelectSql(QStringLiteral(

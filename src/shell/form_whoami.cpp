@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +29,7 @@
 #include "vehicles/form_MPSTemplate.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/dialog_layout.h"
+#include "widgets/seat_sizes.h"
 
 namespace {
 
@@ -172,8 +174,14 @@ TformWhoAmI::TformWhoAmI(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
+    // Every tab's caption in sight; the seat keeps the size the operator gives it.
+    setMinimumWidth(tabs->tabBar()->sizeHint().width() + layout->contentsMargins().left() +
+                    layout->contentsMargins().right() + 8);
+    seatsizes::keepWindowSize(this, "whoami");
 
     loadAll();
+    // A long value is read from its beginning.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->setCursorPosition(0);
 }
 
 void TformWhoAmI::loadAll() {

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/display_format.h"
+#include "widgets/seat_sizes.h"
 
 const QString GridView::kEmptyText = QStringLiteral("< Няма данни >");
 const QString GridView::kAllValues = QStringLiteral("(Всички)");
@@ -248,9 +249,11 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(GridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool data = index.data(GridGroupModel::KindRole).toInt() == GridGroupModel::Data;
-        return QSize(40, grid_->lineHeight() + (data ? grid_->previewHeight() : 0));
+        // As wide as the value shown, so that a column can be fitted to its values.
+        const int width = data ? QStyledItemDelegate::sizeHint(option, index).width() + 24 : 40;
+        return QSize(width, grid_->lineHeight() + (data ? grid_->previewHeight() : 0));
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option,
@@ -374,6 +377,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     view_->setHeader(header);
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
+    header->setResizeContentsPrecision(200);  // fitting a column reads this many rows at most
     header->setSectionsClickable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view_->setRootIsDecorated(false);
@@ -416,6 +420,8 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
         if (row >= 0) emit doubleClicked(row);
     });
     connect(header, &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { columnResized(column, width); });
     connect(header, &QHeaderView::geometriesChanged, footer_, qOverload<>(&QWidget::update));
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
             qOverload<>(&QWidget::update));
@@ -446,6 +452,7 @@ void GridView::setDataSet(DataSet* ds, QVector<GridColumn> columns) {
     filter_->setGroupColumn(columnIndex(groupField_));
     attachRows();
     dsConnections_ << connect(ds, &DataSet::currentChanged, this, &GridView::syncFromDataSet);
+    dsConnections_ << connect(ds, &DataSet::reset, this, &GridView::fitColumns);
 
     applyColumns();
     updateFooter();
@@ -519,11 +526,26 @@ void GridView::applyColumns() {
     bool footer = !footerFns_.isEmpty();
     for (int c = 0; c < model_->columnCount(); ++c) {
         const GridColumn& col = model_->column(c);
-        view_->header()->resizeSection(c, col.width);
         view_->setColumnHidden(c, !col.visible);
         footer = footer || col.footer != GridColumn::Footer::None;
     }
     footer_->setVisible(footer);
+    fitColumns();
+}
+
+void GridView::fitColumns() {
+    if (!model_) return;
+    const QScopedValueRollback guard(fitting_, true);
+    QVector<GridColumn> columns;
+    for (int c = 0; c < model_->columnCount(); ++c) columns << model_->column(c);
+    seatsizes::fitColumns(view_, objectName(), columns, filteringAllowed_ ? 18 : 0);
+}
+
+void GridView::columnResized(int column, int width) {
+    // Only a width the operator dragged is kept for the seat.
+    if (fitting_ || width <= 0 || !model_ || !(QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    seatsizes::keepColumnWidth(objectName(), model_->column(column).field, width);
 }
 
 void GridView::setColumnVisible(const QString& field, bool visible) {

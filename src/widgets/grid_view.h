@@ -135,6 +135,8 @@ private:
     void footerRowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void fontChanged();
     void applyColumns();
+    void fitColumns();  // to the captions and the rows shown, unless the seat kept a width
+    void columnResized(int column, int width);
     void attachRows();
     void syncFromDataSet(int row);
     void onViewCurrentChanged();
@@ -166,6 +168,7 @@ private:
     bool filteringAllowed_ = true;
     bool sortingAllowed_ = false;
     bool syncing_ = false;
+    bool fitting_ = false;
     bool focusMovedByData_ = false;
     int lastSelected_ = 0;
 };

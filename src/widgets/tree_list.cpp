@@ -20,6 +20,7 @@
 
 #include "core/display_format.h"
 #include "widgets/grid_view.h"
+#include "widgets/seat_sizes.h"
 
 // Adds the node images, which depend on the focused node.
 class TreeListModel : public QStandardItemModel {
@@ -151,6 +152,11 @@ TreeList::TreeList(QWidget* parent) : QWidget(parent) {
         if (index.isValid()) emit doubleClicked();
     });
     connect(view_->header(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(view_->header(), &QHeaderView::sectionResized, this, [this](int c, int, int width) {
+        // Only a width the operator dragged is kept for the seat.
+        if (!fitting_ && width > 0 && (QApplication::mouseButtons() & Qt::LeftButton))
+            seatsizes::keepColumnWidth(objectName(), columns_.value(c).field, width);
+    });
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
             qOverload<>(&QWidget::update));
 }
@@ -183,6 +189,28 @@ void TreeList::applyColumns() {
     }
     footer_->setVisible(footer);
     setColumnVisible(QString(), true);  // places the tree on the first visible column
+    fitColumns();
+}
+
+void TreeList::fitColumns() {
+    const QScopedValueRollback guard(fitting_, true);
+    seatsizes::fitColumns(view_, objectName(), columns_, 0);
+    QHeaderView* header = view_->header();
+    int first = -1, used = 0;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (header->isSectionHidden(c)) continue;
+        if (first < 0) first = c;
+        used += header->sectionSize(c);
+    }
+    if (first < 0 || seatsizes::hasKeptWidth(objectName(), columns_.value(first).field)) return;
+    const int rest = view_->viewport()->width() - used;
+    if (rest > 0) header->resizeSection(first, header->sectionSize(first) + rest);
+}
+
+void TreeList::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    fitColumns();
 }
 
 void TreeList::setDataSet(DataSet* ds, const QString& keyField, const QString& parentField) {
@@ -287,6 +315,7 @@ void TreeList::rebuild() {
             if (items_.contains(id)) view_->expand(items_[id]->index());
         if (items_.contains(keepFocused_)) focusId(keepFocused_);
     }
+    fitColumns();
     footer_->update();
     // Tells once whether the focused node is gone.
     const QScopedValueRollback guard(syncing_, true);

@@ -75,6 +75,8 @@ private:
     void sortRows(QVector<int>& rows) const;
     int columnIndex(const QString& field) const;
     void applyColumns();
+    // Fitted as a grid's; the first shown column takes what is left of the panel.
+    void fitColumns();
     void onCurrentChanged();
     void onDataSetCurrentChanged(int row);
     void runButton(qint64 id, int column);
@@ -97,4 +99,8 @@ private:
     QSet<qint64> keepExpanded_;
     bool syncing_ = false;
     bool rebuilding_ = false;
+    bool fitting_ = false;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
@@ -291,14 +292,17 @@ TEST_F(MainWindowTest, ScreenshotsOfEveryTab) {
     MainWindowUnderTest shown(*seat);
     TmainForm& w = shown.window;
     w.show();
-    w.resize(1600, 1000);
     const char* names[] = {"purchases", "sales", "vehicles", "weee", "cash"};
-    for (int tab = 0; tab < 5; ++tab) {
-        w.setActiveTab(tab);
-        QApplication::processEvents();
-        EXPECT_GT(w.activeView()->dataSet()->rowCount(), 0) << names[tab];
-        w.grab().save(
-            QDir(ZELVANT_BUILD_DIR).filePath(QString("screen-main-%1.png").arg(names[tab])));
+    for (const QSize size : {QSize(1366, 768), QSize(1600, 1000)}) {
+        w.resize(size);
+        for (int tab = 0; tab < 5; ++tab) {
+            w.setActiveTab(tab);
+            QApplication::processEvents();
+            EXPECT_GT(w.activeView()->dataSet()->rowCount(), 0) << names[tab];
+            w.grab().save(
+                QDir(ZELVANT_BUILD_DIR)
+                    .filePath(QString("screen-main-%1-%2.png").arg(names[tab]).arg(size.width())));
+        }
     }
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
@@ -352,6 +356,22 @@ TEST_F(MainWindowTest, TreeShowsThePriceANewLineGetsToday) {
         }
         EXPECT_EQ(tree->nodeText(2, "_LINE_PRICE"), euro ? "0.20" : "0.40");
         EXPECT_EQ(tree->nodeText(1, "_LINE_VALUTA"), "");  // a group has no price
+    }
+}
+
+// The tree's article column takes what its other columns leave of the panel.
+TEST_F(MainWindowTest, TheTreeFillsItsPanel) {
+    exec("INSERT INTO PL (ID, PID, LVL, TEXT) VALUES (1, 0, 1, 'Цветни')");
+    auto* w = open();
+    w->show();
+    for (const QSize size : {QSize(1366, 768), QSize(1600, 1000)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        QTreeView* tree = part<TreeList>(*w, "cxTreeLeft")->view();
+        int used = 0;
+        for (int c = 0; c < tree->header()->count(); ++c)
+            if (!tree->isColumnHidden(c)) used += tree->header()->sectionSize(c);
+        EXPECT_GE(used, tree->viewport()->width()) << size.width();
     }
 }
 

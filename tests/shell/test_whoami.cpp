@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDir>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -261,4 +263,26 @@ TEST_F(WhoAmITest, ScaleTabKeepsTheSeatsScaleInTheSettingsFile) {
     globals().settingsFileName = saved;
     EXPECT_EQ(s.port, "/dev/ttyUSB0");
     EXPECT_TRUE(s.manualEntry);
+}
+
+// The dialog opens wide enough for every tab's caption, long values from
+// their beginning, and the seat keeps the size the operator gives it.
+TEST_F(WhoAmITest, OpensWideEnoughAndTheSeatKeepsItsSize) {
+    QTemporaryDir dir;
+    initGlobals(dir.filePath("zelvant"), {db.path()});
+    dm->cfgSaveStr("whoami", "03", QString(60, 'x') + "край");
+    {
+        TformWhoAmI f(*dm);
+        f.show();
+        EXPECT_GE(f.tabs->width(), f.tabs->tabBar()->sizeHint().width());
+        EXPECT_EQ(f.company[2]->cursorPosition(), 0);
+        f.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-whoami.png"));
+        f.resize(1000, 640);
+        f.reject();
+    }
+    TformWhoAmI f(*dm);
+    f.show();
+    EXPECT_EQ(f.size(), QSize(1000, 640));
+    f.reject();
+    globals().settingsFileName.clear();  // the other tests keep no sizes
 }

@@ -4,10 +4,12 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
 
+#include "core/app_globals.h"
 #include "core/dataset.h"
 #include "test_db.h"
 #include "widgets/grid_view.h"
@@ -736,4 +738,43 @@ TEST_F(GridViewTest, Screenshot) {
     grid.selectRow(4);
     grid.setFooterText("CNAME", [] { return QString("2024-03-04 10:15:00 (3#12.75)"); });
     EXPECT_TRUE(grid.grab().save(ZELVANT_BUILD_DIR "/tests/grid_view.png"));
+}
+
+// Columns fit their captions and values; a width the operator drags is kept
+// for the seat and comes back in the next grid of that name.
+TEST_F(GridViewTest, ColumnsFitTheirValuesAndTheSeatKeepsADraggedWidth) {
+    QTemporaryDir dir;
+    initGlobals(dir.filePath("zelvant"), {db.path()});
+    addFourDocs();
+    addDoc(5, "Анастасия Константинова-Христозова", 1.0);
+    grid.setObjectName("cxGridDocs");
+    showGrid();
+    QHeaderView* header = grid.view()->header();
+    const int name = grid.model()->columnOf("CNAME");
+    const int firma = grid.model()->columnOf("CISFIRMA");
+    const QFontMetrics fm(grid.view()->font());
+    EXPECT_GT(header->sectionSize(name),
+              fm.horizontalAdvance("Анастасия Константинова-Христозова"));
+    EXPECT_GT(header->sectionSize(firma),
+              fm.horizontalAdvance("ЮЛ") + 18);  // the filter button too
+    EXPECT_EQ(header->sectionSize(grid.model()->columnOf("DOCNUM")) >= 40, true);
+
+    // The operator drags the name column's right edge 60 pixels to the left.
+    const int edge = header->sectionViewportPosition(name) + header->sectionSize(name) - 1;
+    const int before = header->sectionSize(name);
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge - 30, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge - 60, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 60, y));
+    ASSERT_EQ(header->sectionSize(name), before - 60);
+
+    GridView again;
+    again.setObjectName("cxGridDocs");
+    again.setDataSet(&docs, columns());
+    EXPECT_EQ(again.view()->header()->sectionSize(name), before - 60);
+    docs.close();
+    docs.open();  // a reload keeps it too
+    EXPECT_EQ(again.view()->header()->sectionSize(name), before - 60);
+    globals().settingsFileName.clear();  // the other tests keep no sizes
 }
