@@ -58,7 +58,7 @@ void VisitWeighing::arrive() {
                 {*doc, QSysInfo::machineHostName().left(64), *kg, *kg});
         unit.commit();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
 }
 
@@ -106,13 +106,13 @@ void VisitWeighing::takeNext(bool closing) {
         cashlimit::checkSavedPurchase(dm_, tblDoc_);
         unit.commit();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
     host_.loadDocLines(*doc, true, -1);
     try {
         tblDoc_.refreshRow();
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
     }
     host_.focusLastLine();
 }

@@ -284,7 +284,7 @@ PrintExit runPrintCommand(Tdm& dm, const PrintCommand& c) {
     try {
         return isDocumentKind(c.kind) ? printOneDocument(dm, c) : printPeriod(dm, c);
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
         return PrintExit::Refused;
     }
 }

@@ -17,7 +17,7 @@ TparamsWorkbook::TparamsWorkbook(Tdm& dm, const ReportContext& context, const QS
     btnExcel->setAutoDefault(false);
     connect(btnExcel, &QPushButton::clicked, this, [this] {
         const QString path = exportWorkbook();
-        if (!path.isEmpty()) printUi().openFile(path);
+        if (!path.isEmpty()) openWrittenFile(path, this, false);
     });
 }
 
@@ -34,6 +34,6 @@ QString TparamsWorkbook::exportWorkbook() {
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
     }
-    prompter().message(error);
+    prompter().warning(error);
     return {};
 }

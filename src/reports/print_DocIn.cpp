@@ -38,7 +38,7 @@ bool cashLimitChecked(DocPrintHost& host) {
         host.doc().refreshRow();
         return true;
     } catch (const fb::DbError& e) {
-        prompter().message(e.message());
+        prompter().warning(e.message());
         return false;
     }
 }
