@@ -73,7 +73,6 @@ TmainForm::TmainForm(Tdm& dm, MainData& data, QWidget* parent)
     buildNomenclatureCommands();
     buildExchangeCommands();
     buildBackupCommand();
-    buildListWindows();
     buildReportCommands();
     buildComplianceReports();
     buildDashboardCommand();
@@ -188,29 +187,8 @@ void TmainForm::buildMenus() {
         search.Execute(QString());
     });
 
-    // The report dialogs arrive with the reports; until then they are shown disabled.
-    QMenu* reports = mnuReports = menuBar()->addMenu("Справки");
-    const QList<QPair<QString, QStringList>> groups = {
-        {"ТОЧЦМ",
-         {"Наличности /количества/", "Оборотна ведомост", "-", "Движение по артикули",
-          "Опис на документи по номер", "Списък документи за приход", "Списък документи за разход",
-          "-", "Протокол за покупки (обобщен)", "Протокол за покупки (ЗДДФЛ) 10%",
-          "Протокол за покупки (ЗДДФЛ) 20%"}},
-        {"ИУМПС",
-         {"Списък ИУМПС (подробен)", "Списък издадени удостоверения ИУМПС",
-          "Протокол за покупки ИУМПС (ЗДДФЛ) 10%", "Протокол за покупки ИУМПС (ЗДДС) 20%",
-          "Приходи от разкомплектоване ИУМПС"}},
-        {"ИУЕЕО", {"Списък ИУЕЕО"}},
-        {"КАСА/БАНКА", {"Касова книга"}}};
-    for (const auto& [title, items] : groups) {
-        QMenu* sub = reports->addMenu(title);
-        for (const QString& item : items) {
-            if (item == "-")
-                sub->addSeparator();
-            else
-                sub->addAction(item)->setEnabled(false);
-        }
-    }
+    // Its groups and entries come with the dialogs they open (main_reports.cpp).
+    mnuReports = menuBar()->addMenu("Справки");
 
     QMenu* help = menuBar()->addMenu("Помощ");
     auto openAddress = [](const QString& address) {

@@ -14,7 +14,9 @@ class DataSet;
 class DocKind;
 class GridView;
 class MainData;
+class QAction;
 class QComboBox;
+class QDialog;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -80,8 +82,7 @@ private:
     void buildNomenclatureCommands();  // the tree and the lines pane (main_nomenclature.cpp)
     void buildExchangeCommands();      // export and import (main_exchange.cpp)
     void buildBackupCommand();         // the database's backup (main_backup.cpp)
-    void buildListWindows();           // the list windows of "Справки" (main_lists.cpp)
-    void buildReportCommands();        // the report dialogs of "Справки" (main_reports.cpp)
+    void buildReportCommands();        // the groups of "Справки" (main_reports.cpp)
     void buildDashboardCommand();      // "Справки" → "Табло" (main_dashboard.cpp)
     void buildComplianceReports();     // the waste and cash records (main_compliance.cpp)
     void boxSklPropertiesChange();
@@ -89,6 +90,20 @@ private:
     void reloadActive(qint64 keep);
     QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
                         std::function<void()> fn);
+
+    // An entry of "Справки" and the dialog it opens modally; without one it is shown disabled.
+    using ReportOpener = std::function<std::unique_ptr<QDialog>(const ReportContext&)>;
+    QAction* addReportEntry(QMenu* group, const char* name, const QString& caption,
+                            ReportOpener open);
+    template <typename Dialog>
+    ReportOpener dialogOf() {
+        return [this](const ReportContext& c) { return std::make_unique<Dialog>(dm_, c, this); };
+    }
+    // A list window takes the database and its parent only.
+    template <typename Window>
+    ReportOpener windowOf() {
+        return [this](const ReportContext&) { return std::make_unique<Window>(dm_, this); };
+    }
 
     Tdm& dm_;
     MainData& data_;

@@ -122,3 +122,37 @@ TEST_F(ReportMenuTest, EachEntryOpensItsDialogOnTheWindowsPeriod) {
         EXPECT_EQ(shown, 1) << name;
     }
 }
+
+// Every entry shown usable opens one dialog of its own, whatever its caption says;
+// the ones the yard uses are all among them.
+TEST_F(ReportMenuTest, EveryUsableEntryOpensOneDialog) {
+    MainWindowUnderTest shown(*dm);
+    TmainForm& w = shown.window;
+    QStringList opened;
+    for (QAction* top : w.menuBar()->actions()) {
+        if (top->text() != "Справки") continue;
+        for (QAction* g : top->menu()->actions()) {
+            if (!g->menu()) continue;
+            for (QAction* a : g->menu()->actions()) {
+                if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+                int dialogs = 0;
+                ModalScript script([&](QDialog&) {
+                    ++dialogs;
+                    return 0;
+                });
+                a->trigger();
+                EXPECT_EQ(dialogs, 1) << a->text().toStdString();
+                opened << a->objectName();
+            }
+        }
+    }
+    opened.sort();
+    QStringList expected{"repoDtKtSdo",      "repoDtKt",         "repoDocList1",
+                         "repoDocList2",     "repoProtPok",      "repoProtPokDDS1",
+                         "repoProtPokDDS1a", "repoMPSList",      "repoMPS_spis_izd_udo",
+                         "repoProtPokMPS1",  "repoProtPokMPS1a", "repoRazkomDt",
+                         "repoEEOList",      "repoKK",           "repoWasteBook",
+                         "repoWasteSummary", "repoCashPersons"};
+    expected.sort();
+    EXPECT_EQ(opened, expected);
+}
