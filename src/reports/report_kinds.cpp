@@ -49,9 +49,29 @@ void bindDocumentAmounts(TformText& host) {
     bindAmounts(host, doc ? doc->value("TAXRATE").toDouble() : 0);
 }
 
+// A purchase made by a dismantling protocol has no number of its own: its account names the
+// protocol instead ("razkom_num", "razkom_date").
+void nameDismantlingProtocol(TformText& host) {
+    const DataSet* doc = host.sources().doc;
+    if (!doc || doc->value("DOCNUM").toLongLong() != 0 || doc->value("MPSID").isNull()) return;
+    try {
+        const QString sql = QStringLiteral("SELECT %1 FROM MPS WHERE ID=? AND DOCVOID=0");
+        const QVariant number =
+            host.dm().GetQueryResult(sql.arg("RAZKOMNUM"), false, {doc->value("MPSID")});
+        if (number.isNull()) return;
+        host.engine.setVariable("razkom_num", number.toString());
+        host.engine.setVariable("razkom_date",
+                                displayText(host.dm().GetQueryResult(sql.arg("RAZKOMDATE"), false,
+                                                                     {doc->value("MPSID")})));
+    } catch (const fb::DbError&) {
+        // printed with its number, as any purchase
+    }
+}
+
 // A purchase account: also the visit across the scale, once its tare closed it.
 void bindPurchaseAccount(TformText& host) {
     bindDocumentAmounts(host);
+    nameDismantlingProtocol(host);
     const DataSet* doc = host.sources().doc;
     if (!doc) return;
     const QVariant id = host.dm().GetQueryResult(

@@ -63,3 +63,22 @@ TEST_F(DatedLawTest, DeclarationWithoutACertificateAssertsNone) {
     EXPECT_TRUE(declaration.contains("моторни превозни средства."));
     EXPECT_FALSE(declaration.contains("издадено удостоверение")) << declaration.toStdString();
 }
+
+// The purchase a dismantling protocol made has no number: its account names the protocol.
+TEST_F(DatedLawTest, AccountOfADismantlingPurchaseNamesItsProtocol) {
+    exec(
+        "INSERT INTO MPS (SKLID, DOCTYPE, DOCNUM, DOCDATE, DOCVOID, RAZKOMNUM, RAZKOMDATE) "
+        "VALUES (1, 2, 901, DATE '2026-03-02', 0, 42, DATE '2026-03-04')");
+    const QVariant mps = dm->GetQueryResult("SELECT ID FROM MPS WHERE DOCNUM=901", false);
+    openDoc(0, 1);
+    exec("UPDATE DOC SET DOCNUM=0, MPSID=? WHERE ID=?", {mps, tblDoc.value("ID")});
+    const QString text = printPurchase(100, 0, "100-dismantling");
+    EXPECT_TRUE(
+        text.contains("ПОКУПКО-ИЗПЛАЩАТЕЛНА СМЕТКА към протокол за разкомплектоване № "
+                      "42 от 04.03.2026 г."))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains("Покупко-изплащателна сметка към протокол за разкомплектоване № 42 от "
+                      "04.03.2026 г., стр. 1"));
+    EXPECT_FALSE(text.contains("№ 0 "));
+}
