@@ -15,8 +15,10 @@
 #include "core/prompter.h"
 #include "reports/form_text.h"
 #include "reports/params_KK.h"
+#include "reports/params_cash.h"
 #include "reports/params_protocols.h"
 #include "reports/params_stock.h"
+#include "reports/params_waste.h"
 #include "reports/print_DocEEO.h"
 #include "reports/print_DocIn.h"
 #include "reports/print_DocKK.h"
@@ -191,6 +193,12 @@ std::unique_ptr<TparamsReport> periodDialog(Tdm& dm, const PrintCommand& c) {
     if constexpr (requires { d->boxDateFrom; }) {
         d->boxDateFrom->setDate(c.from);
         d->boxDateTo->setDate(c.to);
+    } else if constexpr (requires { d->boxYear; }) {
+        // The year of the period, or its month when the period is one whole month.
+        d->boxYear->setValue(c.from.year());
+        if constexpr (requires { d->boxMonth; })
+            d->boxMonth->setCurrentIndex(
+                c.from.day() == 1 && c.to == c.from.addMonths(1).addDays(-1) ? c.from.month() : 0);
     } else {
         // By number: the purchases of the period.
         const QVariantList range =
@@ -214,7 +222,9 @@ const std::map<int, PeriodDialog>& periodKinds() {
         {12, periodDialog<TparamsDtKt>},         {13, periodDialog<TparamsDtKtSdo>},
         {21, periodDialog<TparamsProtPok>},      {41, periodDialog<TparamsProtPokDDS1>},
         {42, periodDialog<TparamsProtPokDDS1a>}, {55, periodDialog<TparamsKK>},
-        {241, periodDialog<TparamsProtPokMPS1>}, {242, periodDialog<TparamsProtPokMPS1a>}};
+        {241, periodDialog<TparamsProtPokMPS1>}, {242, periodDialog<TparamsProtPokMPS1a>},
+        {14, periodDialog<TparamsWasteBook>},    {15, periodDialog<TparamsWasteSummary>},
+        {16, periodDialog<TparamsCashPersons>}};
     return kinds;
 }
 

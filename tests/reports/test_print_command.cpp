@@ -108,4 +108,16 @@ TEST_F(PrintToolTest, DocumentsAndPeriodsToPdfChecksRefuseWrongLinesAreUsage) {
     EXPECT_TRUE(protocol.contains("за периода от 01.01.2026 до 31.01.2026"))
         << protocol.toStdString();
     EXPECT_TRUE(protocol.contains("няма данък за удържане"));
+
+    // The yearly records: a whole month of the book, a year of the cash paid to persons.
+    const std::pair<QStringList, QString> records[] = {
+        {{"14", "--from", "2026-01-01", "--to", "2026-01-31"}, "за м. януари 2026 г."},
+        {{"16", "--from", "2026-01-01", "--to", "2026-12-31"}, "ПЛАЩАНИЯ НА ФИЗИЧЕСКИ ЛИЦА"},
+    };
+    for (const auto& [args, words] : records) {
+        const QString file = pdf(args[0]);
+        run = runPrint(QStringList{db.path()} + args + QStringList{"--pdf", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(pdfText(file).contains(words)) << args[0].toStdString();
+    }
 }
