@@ -1,7 +1,10 @@
 #include "seat_process.h"
 
+#include "core/data_module.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
+#include <stdexcept>
 
 SeatProcess::SeatProcess() {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -52,4 +55,26 @@ QString lineStartingWith(const QStringList& lines, const QString& prefix) {
     for (const QString& line : lines)
         if (line.startsWith(prefix)) return line;
     return {};
+}
+
+std::unique_ptr<Tdm> connectTo(const QString& database) {
+    auto dm = std::make_unique<Tdm>();
+    if (!dm->tryOpenDatabase(database))
+        throw std::runtime_error(
+            ("cannot open " + database + ": " + dm->lastOpenError()).toStdString());
+    return dm;
+}
+
+QVariant queryValue(const QString& database, const QString& sql, const QVariantList& params) {
+    // A fresh attachment each time: what is committed now, and no old
+    // transaction of the test left to hold the server's garbage collection.
+    return connectTo(database)->GetQueryResult(sql, false, params);
+}
+
+std::unique_ptr<SeatProcess> openSeat(const QString& database, int site) {
+    auto seat = std::make_unique<SeatProcess>();
+    const QStringList lines = seat->run(QStringLiteral("open %1 %2").arg(database).arg(site));
+    if (lines.value(lines.size() - 1) != "OK")
+        throw std::runtime_error(("seat cannot open: " + lines.join('\n')).toStdString());
+    return seat;
 }

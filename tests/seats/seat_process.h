@@ -2,6 +2,10 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class Tdm;
 
 // One zelvant-seat process: commands go to its standard input, and the
 // lines it prints come back until the one that ends the command.
@@ -28,3 +32,10 @@ private:
 
 // The line of `lines` that starts with `prefix`, or an empty string.
 QString lineStartingWith(const QStringList& lines, const QString& prefix);
+
+// A new attachment to the database; throws when it cannot open.
+std::unique_ptr<Tdm> connectTo(const QString& database);
+// One value of a query through a fresh attachment: what is committed now.
+QVariant queryValue(const QString& database, const QString& sql, const QVariantList& params = {});
+// A seat with the database open on a site; throws when it cannot open.
+std::unique_ptr<SeatProcess> openSeat(const QString& database, int site);

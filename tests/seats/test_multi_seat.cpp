@@ -24,34 +24,12 @@
 
 namespace {
 
-std::unique_ptr<Tdm> connectTo(const QString& database) {
-    auto dm = std::make_unique<Tdm>();
-    if (!dm->tryOpenDatabase(database))
-        throw std::runtime_error(
-            ("cannot open " + database + ": " + dm->lastOpenError()).toStdString());
-    return dm;
-}
-
-QVariant queryValue(const QString& database, const QString& sql, const QVariantList& params = {}) {
-    // A fresh attachment each time: what is committed now, and no old
-    // transaction of the test left to hold the server's garbage collection.
-    return connectTo(database)->GetQueryResult(sql, false, params);
-}
-
 qint64 newDoc(Tdm& dm, int site, qint64 number, const QVariantMap& more = {}) {
     QVariantMap values{{"SKLID", site},     {"DOCTYPE", 0},
                        {"DOCNUM", number},  {"DOCDATE", QDate(2024, 3, 1)},
                        {"CNAME", "Петров"}, {"DOCTEXT", "стар"}};
     values.insert(more);
     return insertRow(dm, "DOC", values);
-}
-
-std::unique_ptr<SeatProcess> openSeat(const QString& database, int site) {
-    auto seat = std::make_unique<SeatProcess>();
-    const QStringList lines = seat->run(QStringLiteral("open %1 %2").arg(database).arg(site));
-    if (lines.value(lines.size() - 1) != "OK")
-        throw std::runtime_error(("seat cannot open: " + lines.join('\n')).toStdString());
-    return seat;
 }
 
 struct TransactionMarks {

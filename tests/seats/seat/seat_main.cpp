@@ -6,7 +6,12 @@
 //
 //   open DATABASE SITE        (credentials from ISC_USER / ISC_PASSWORD)
 //   reload                    the purchase list of the site, all dates
-//   purchases N THINK SEED    N new purchases, each form open 0..THINK ms
+//   purchases N THINK SEED    N new purchases, each form open 0..THINK ms,
+//                             named "Клиент SEED-I"; prints "SAVE <ms>" for each
+//                             saved one (the save alone, without the form)
+//   churn N SEED              N rounds: reload, then edit one purchase of the
+//                             list or (one round in four) delete it
+//   reports N                 N rounds of the stock and cash reports of the site
 //   edit ID FIELD VALUE [wait]  opens the form; with wait it prints "FORM"
 //                             and waits for a line before typing the value
 //   delete ID                 deletes the purchase (the question answered yes)
@@ -18,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstdio>
@@ -28,6 +34,7 @@
 #include "core/busy_flag.h"
 #include "core/data_module.h"
 #include "core/firebird/db_error.h"
+#include "core/firebird/statement.h"
 #include "core/main_data.h"
 #include "core/prompter.h"
 #include "documents/doc_kinds.h"
@@ -95,6 +102,9 @@ private:
     void purchases(int count, int think, quint32 seed);
     void edit(const QString& id, const QString& field, const QString& value, bool wait);
     void work(int count);
+    void churn(int count, quint32 seed);
+    void saveText(const QString& text);
+    void reports(int count);
 
     Tdm dm_;
     MainData data_;
@@ -125,13 +135,21 @@ void Seat::purchases(int count, int think, quint32 seed) {
     reload();
     for (int i = 0; i < count; ++i) {
         host_.resetCalls();
+        QElapsedTimer clock;
+        qint64 formMs = 0;
         host_.form = [&](int call) {
             if (call > 0) return FormResult::Cancelled;  // refused: the test reads the MSG
+            const qint64 opened = clock.elapsed();
             QThread::msleep(random.bounded(think + 1));
-            data_.tblDoc.setValue("CNAME", QStringLiteral("Клиент %1").arg(i + 1));
+            data_.tblDoc.setValue("CNAME", QStringLiteral("Клиент %1-%2").arg(seed).arg(i + 1));
+            formMs = clock.elapsed() - opened;
             return FormResult::Ok;
         };
+        const qint64 before = data_.tblDoc.rowCount();
+        clock.start();
         lifecycle_.createDocument(0);
+        if (data_.tblDoc.rowCount() > before)
+            say(QStringLiteral("SAVE %1").arg(clock.elapsed() - formMs));
     }
 }
 
@@ -161,13 +179,46 @@ void Seat::work(int count) {
         reload();
         if (data_.tblDoc.isEmpty()) continue;
         data_.tblDoc.setCurrentRow(i % data_.tblDoc.rowCount());
-        host_.resetCalls();
-        host_.form = [&](int call) {
-            if (call > 0) return FormResult::Cancelled;
-            data_.tblDoc.setValue("DOCTEXT", QStringLiteral("обиколка %1").arg(i));
-            return FormResult::Ok;
-        };
-        lifecycle_.openDocForm(0);
+        saveText(QStringLiteral("обиколка %1").arg(i));
+    }
+}
+
+// Opens the current purchase's form and saves it with this text.
+void Seat::saveText(const QString& text) {
+    host_.resetCalls();
+    host_.form = [&](int call) {
+        if (call > 0) return FormResult::Cancelled;
+        data_.tblDoc.setValue("DOCTEXT", text);
+        return FormResult::Ok;
+    };
+    lifecycle_.openDocForm(0);
+}
+
+void Seat::churn(int count, quint32 seed) {
+    QRandomGenerator random(seed);
+    for (int i = 0; i < count; ++i) {
+        reload();
+        if (data_.tblDoc.isEmpty()) continue;
+        data_.tblDoc.setCurrentRow(int(random.bounded(data_.tblDoc.rowCount())));
+        if (random.bounded(4) == 0) {
+            lifecycle_.deleteDocument();
+            continue;
+        }
+        saveText(QStringLiteral("поправка %1").arg(i));
+    }
+}
+
+void Seat::reports(int count) {
+    const QVariantList period{QDate(2000, 1, 1), QDate(2100, 1, 1), host_.site};
+    for (int i = 0; i < count; ++i) {
+        dm_.freshTransaction();
+        for (const char* sql : {"SELECT * FROM NAL(?, ?, ?)", "SELECT * FROM KASA(?, ?, ?, '')"}) {
+            fb::Statement q(dm_.tr(), sql);
+            q.bindAll(period);
+            q.open();
+            while (q.fetch()) {
+            }
+        }
     }
 }
 
@@ -193,6 +244,10 @@ bool Seat::run(const QStringList& args) {
             dm_.commitRetaining();
         } else if (cmd == "work") {
             work(args.value(1).toInt());
+        } else if (cmd == "churn") {
+            churn(args.value(1).toInt(), args.value(2).toUInt());
+        } else if (cmd == "reports") {
+            reports(args.value(1).toInt());
         } else if (cmd == "attachment") {
             say("ATTACHMENT " +
                 dm_.GetQueryResult("SELECT CURRENT_CONNECTION FROM RDB$DATABASE", false)
