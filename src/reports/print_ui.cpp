@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintDialog>
@@ -12,6 +11,7 @@
 #include <QUrl>
 
 #include "core/prompter.h"
+#include "widgets/file_dialogs.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ public:
     }
     QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& suggested,
                            const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, caption, suggested, filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        return chooseSaveFileName(parent, caption, suggested, filter);
     }
     bool openFile(const QString& path) override {
         // Headless runs (the tests) have no desktop to hand the file to.

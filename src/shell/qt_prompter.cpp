@@ -1,12 +1,12 @@
 #include "shell/qt_prompter.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <algorithm>
 
 #include "shell/form_splash.h"
+#include "widgets/file_dialogs.h"
 
 namespace {
 QWidget* owner() {
@@ -45,7 +45,7 @@ std::optional<QString> QtPrompter::input(const QString& caption, const QString& 
 }
 
 std::optional<QString> QtPrompter::chooseFolder(const QString& caption, const QString& start) {
-    const QString dir = QFileDialog::getExistingDirectory(owner(), caption, start);
+    const QString dir = chooseExistingFolder(owner(), caption, start);
     if (dir.isEmpty()) return std::nullopt;
     return dir;
 }

@@ -2,13 +2,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "shell/qt_prompter.h"
 #include "shell/translations.h"
+#include "widgets/file_dialogs.h"
 
 TEST(QtDialogs, QuestionButtonsAreBulgarian) {
     installBulgarianTranslations();
@@ -57,4 +64,33 @@ TEST(QtDialogs, RefusalsShowTheWarningSign) {
             prompter.message("Паролата ще е в сила при следващото влизане в програмата");
         EXPECT_EQ(shown, icon);
     }
+}
+
+// The file dialog's own type column and dates are Bulgarian too.
+TEST(QtDialogs, FileDialogIsBulgarianThroughout) {
+    installBulgarianTranslations();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Справки"));
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->resize(800, 500);
+        QTest::qWait(300);  // the folder is read in the background
+        auto* view = dialog->findChild<QTreeView*>();
+        ASSERT_NE(view, nullptr);
+        const QModelIndex folder = view->model()->index(0, 0, view->rootIndex());
+        for (int c = 0; c < 4; ++c) shown << folder.siblingAtColumn(c).data().toString();
+        dialog->grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-file-dialog.png"));
+        dialog->reject();
+    });
+    EXPECT_TRUE(chooseSaveFileName(nullptr, "Запис на файла",
+                                   QDir(dir.path()).filePath("списък.xlsx"), "XLSX (*.xlsx)")
+                    .isEmpty());
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0], "Справки");
+    EXPECT_EQ(shown[2], "Папка");
+    EXPECT_EQ(shown[3], QFileInfo(QDir(dir.path()).filePath("Справки"))
+                            .lastModified()
+                            .toString("dd.MM.yyyy HH:mm"));
 }
