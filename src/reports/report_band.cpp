@@ -230,25 +230,23 @@ BandTable::BandTable(const QString& html, const BandStyleSheet& css, const QFont
     }
 }
 
-// A fixed width holds the padding, as for a cell of the text document: the
-// border comes on top.
+// As the text document has it: a fixed width holds the cell's padding and
+// border, and the table's frame lies around the columns.
 void BandTable::setColumns(const QList<QString>& widths, double width) {
-    const double frame = border_;
+    auto share = [](const QString& w) { return w.size() > 1 ? w.chopped(1).toDouble() : 1; };
+    auto isShare = [](const QString& w) { return w.isEmpty() || w.endsWith('*'); };
     double fixed = 0, shares = 0;
     for (const QString& w : widths) {
-        if (w.isEmpty() || w.endsWith('*'))
-            shares += w.size() > 1 ? w.chopped(1).toDouble() : 1;
+        if (isShare(w))
+            shares += share(w);
         else
-            fixed += w.toDouble() + frame;
+            fixed += w.toDouble();
     }
-    const double perShare = shares > 0 ? std::max(0.0, width - fixed) / shares : 0;
-    double x = 0;
+    const double perShare = shares > 0 ? std::max(0.0, width - 2 * edge() - fixed) / shares : 0;
+    double x = edge();
     for (const QString& w : widths) {
         left_.push_back(x);
-        if (w.isEmpty() || w.endsWith('*'))
-            x += perShare * (w.size() > 1 ? w.chopped(1).toDouble() : 1);
-        else
-            x += w.toDouble() + frame;
+        x += isShare(w) ? perShare * share(w) : w.toDouble();
     }
     left_.push_back(x);
 }

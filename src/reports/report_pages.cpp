@@ -196,6 +196,23 @@ void ReportPages::placeBlock(int part, double& y) {
     }
 }
 
+// A new page for a table whose first row does not fit below what is there; a
+// short block just above it (its heading) goes along.
+void ReportPages::newPageForTable(int part, double& y) {
+    std::vector<Piece>& page = pages_.back();
+    const bool heading = part > 0 && parts_[part - 1].doc && !page.empty() &&
+                         page.back().part == part - 1 && page.back().top > 0 &&
+                         page.back().slices.body.height() <= bodyHeight_ / 4;
+    pages_.emplace_back();
+    y = 0;
+    if (!heading) return;
+    Piece moved = pages_[pages_.size() - 2].back();
+    pages_[pages_.size() - 2].pop_back();
+    moved.top = 0;
+    y = moved.slices.header.height() + moved.slices.body.height();
+    pages_.back().push_back(moved);
+}
+
 // Whole rows on every page below the header rows; a row kept with the next
 // one does not end a page.
 void ReportPages::placeTable(int part, double& y) {
@@ -223,8 +240,7 @@ void ReportPages::placeTable(int part, double& y) {
         }
         if (end == row) {
             if (y > 0) {
-                pages_.emplace_back();
-                y = 0;
+                newPageForTable(part, y);
                 continue;
             }
             // Rows kept together that are taller than a page: as many as fit, one at least.

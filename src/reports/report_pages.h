@@ -62,6 +62,7 @@ private:
     void splitBody(const QString& html);
     void placeBlock(int part, double& y);
     void placeTable(int part, double& y);
+    void newPageForTable(int part, double& y);
     bool keepWithLastRows(int part, double& y);
     void paintBand(QPainter& painter, const Band& band, int page) const;
     void paintSlice(QPainter& painter, const QTextDocument& doc, const BodySlice& slice) const;

@@ -30,7 +30,9 @@ QString pageLines(const QString& pdfText) {
 
 struct Case {
     int kind;
-    QString fields;
+    QString fields;  // of the detail's rows
+    int rows;
+    QString docs;  // of the register of documents, 2 000 rows, if the kind has one
     QMap<QString, QString> variables;
 };
 
@@ -49,6 +51,8 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
          "IIF(MOD(R, 5) = 0, DATEADD(MOD(R, 365) DAY TO DATE '2026-01-01'), NULL) AS DINV, "
          "IIF(MOD(R, 11) = 0, 'с товарителница и кантарна бележка ' || R, '') AS DOCTEXT, "
          "R * 12.37 AS TOTAL, IIF(MOD(R, 97) = 0, 1, 0) AS ANUL, 'лв.' AS VAL",
+         2000,
+         {},
          {{"num1", "101"},
           {"num2", "2100"},
           {"skl", "Варна"},
@@ -61,23 +65,47 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
          "гума', '') AS NOMNAME, IIF(MOD(R, 9) = 0, 'бр.', 'кг') AS NOMMR, R * 0.013 AS PRC_P, "
          "R * 1.5 AS NSQTY, R * 0.75 AS NS_P, R * 2.25 AS DTQTY, R * 3.1 AS DT_P, "
          "R * 0.5 AS KTQTY, R * 0.9 AS KT_P, R * 3.25 AS KSQTY, R * 2.95 AS KS_P",
+         2000,
+         {},
          {{"date1", "01.01.2026"}, {"date2", "31.12.2026"}, {"skl", "Варна"}}},
         {13,
          "R AS NOMID, 'Артикул ' || R AS NOMNAME, IIF(MOD(R, 9) = 0, 'бр.', 'кг') AS NOMMR, "
          "R * 1.5 AS NSQTY, R * 2.25 AS DTQTY, R * 0.5 AS KTQTY, R * 3.25 AS KSQTY, "
          "'17 04 ' || (10 + (R - 1) / 137) AS CODE1, "
          "'Отпадъци с код 17 04 ' || (10 + (R - 1) / 137) AS TEXT1",
+         2000,
+         {},
          {{"date1", "01.01.2026"}, {"date2", "31.12.2026"}, {"skl", "Варна"}}},
+        {41,
+         "'Отпадъци от мед, вид ' || R AS TEXT, 'кг' AS MR, R * 0.7 AS PRC, R * 120.5 AS SUMQTY, "
+         "R * R * 84.35 AS SUMTOT, 'лв.' AS VAL",
+         40,
+         "R AS DOCNUM, DATEADD(MOD(R, 365) DAY TO DATE '2022-01-01') AS DOCDATE, "
+         "'Иван Петров ' || R AS CNAME, IIF(MOD(R, 3) = 0, 'Варна, ул. Шипка ' || R, '') AS CADR, "
+         "'75010' || (10000 + R) AS CEGN, R * 11.1 AS BASE, 10 AS RATE, R * 1.11 AS TAXR, "
+         "R * 9.99 AS NET, 'лв.' AS VAL",
+         {{"num", "7"},
+          {"date1", "01.01.2022"},
+          {"date2", "31.12.2022"},
+          {"show_tax", "1"},
+          {"total_base", "22211100.00"},
+          {"total_taxr", "2221110.00"},
+          {"total_net", "19989990.00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        DataSet data(*dm);
-        data.setSelectSql(generatedRows(c.fields, 2000));
+        DataSet data(*dm), docs(*dm);
+        data.setSelectSql(generatedRows(c.fields, c.rows));
         data.open();
-        ASSERT_EQ(data.rowCount(), 2000);
+        ASSERT_EQ(data.rowCount(), c.rows);
         Report r;
         ASSERT_TRUE(r.loadFromFile(templatePath(c.kind)));
         r.setDetail(&data);
+        if (!c.docs.isEmpty()) {
+            docs.setSelectSql(generatedRows(c.docs, 2000));
+            docs.open();
+            r.setDataSet("frxDocs", &docs);
+        }
         for (auto it = c.variables.cbegin(); it != c.variables.cend(); ++it)
             r.setVariable(it.key(), it.value());
         r.prepare();
