@@ -1023,3 +1023,15 @@ QString generatedRows(const QString& fields, int count) {
         .arg(fields)
         .arg(count);
 }
+
+QString documentListFields() {
+    return QStringLiteral(
+        "R AS ID, R + 100 AS DOCNUM, DATEADD(MOD(R, 365) DAY TO DATE '2026-01-01') AS DOCDATE, "
+        "IIF(MOD(R, 7) = 0, 'Скрап ' || R || ' ЕООД', 'Продавач ' || R) AS CFIRMA, "
+        "'Иван Петров ' || R AS CNAME, IIF(MOD(R, 7) = 0, 1, 0) AS CISFIRMA, "
+        "'75010' || (10000 + R) AS CEGN, '1310' || (70000 + R) AS CINZDDS, "
+        "IIF(MOD(R, 5) = 0, R * 3, NULL) AS NINV, "
+        "IIF(MOD(R, 5) = 0, DATEADD(MOD(R, 365) DAY TO DATE '2026-01-01'), NULL) AS DINV, "
+        "IIF(MOD(R, 11) = 0, 'с товарителница и кантарна бележка ' || R, '') AS DOCTEXT, "
+        "R * 12.37 AS TOTAL, IIF(MOD(R, 97) = 0, 1, 0) AS ANUL, 'лв.' AS VAL");
+}

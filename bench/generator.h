@@ -44,3 +44,8 @@ QString benchDatabasePath(const QString& folder);
 // The select of rows 1..count (up to 10 000) of a generated data set without
 // tables: `fields` is its select list over R, the row's number.
 QString generatedRows(const QString& fields, int count);
+
+// The select list over R of the rows of the document list (its data set's
+// fields): sellers, companies with their representative, invoices, notes,
+// annulled documents.
+QString documentListFields();

@@ -160,10 +160,17 @@ private:
 }  // namespace
 
 QString htmlAttribute(const QString& tag, const QString& name) {
-    const QRegularExpression re(
-        QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(name),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(tag);
+    if (!tag.contains(name, Qt::CaseInsensitive)) return QString();
+    // Compiled once a name: every cell of a long table asks.
+    thread_local QHash<QString, QRegularExpression> patterns;
+    auto it = patterns.find(name);
+    if (it == patterns.end())
+        it = patterns.insert(
+            name,
+            QRegularExpression(
+                QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(name),
+                QRegularExpression::CaseInsensitiveOption));
+    const QRegularExpressionMatch m = it->match(tag);
     if (!m.hasMatch()) return QString();
     for (int i = 1; i <= 3; ++i)
         if (m.capturedStart(i) >= 0) return m.captured(i);
