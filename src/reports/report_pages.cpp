@@ -79,8 +79,9 @@ const QRegularExpression& bandedTable() {
 
 }  // namespace
 
-ReportPages::ReportPages(const QString& filled, const QHash<QString, QImage>& pictures) {
+ReportPages::ReportPages(QString filled, const QHash<QString, QImage>& pictures) {
     QString html = placePictures(filled, pictures, resources_);
+    filled = QString();  // a long report's text is big: one copy at a time
     static const QRegularExpression head(
         QStringLiteral("<head\\b[^>]*>(.*)</head>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);

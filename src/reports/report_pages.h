@@ -24,7 +24,7 @@ public:
     // Layout pixels: 96 per inch, whatever the device.
     static constexpr int kDpi = 96;
 
-    ReportPages(const QString& html, const QHash<QString, QImage>& pictures);
+    ReportPages(QString html, const QHash<QString, QImage>& pictures);
     ~ReportPages();
 
     // The first HTML block of the body (all of it when it has no banded table).

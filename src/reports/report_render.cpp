@@ -284,17 +284,18 @@ QString Report::renderHtml() const {
     const bool detail = detail_ && detail_->isActive();
     const int count = detail ? detail_->rowCount() : 0;
     const QStringList groups = groupFields(template_);
+    // The rows once: kept aside only for the groups.
     std::vector<mu::data> rows;
+    mu::data list{mu::data::type::list};
     if (detail && (b.uses("frxDetail") || !groups.isEmpty())) {
-        rows.reserve(count);
+        if (!groups.isEmpty()) rows.reserve(count);
         for (int r = 0; r < count; ++r) {
-            rows.push_back(b.rowData(*detail_, r));
-            rows.back().set("_LINE", s(QString::number(r + 1)));
+            mu::data row = b.rowData(*detail_, r);
+            row.set("_LINE", s(QString::number(r + 1)));
+            if (b.uses("frxDetail")) list.push_back(row);
+            if (!groups.isEmpty()) rows.push_back(std::move(row));
         }
     }
-    mu::data list{mu::data::type::list};
-    if (b.uses("frxDetail"))
-        for (const mu::data& row : rows) list.push_back(row);
     root.set("frxDetail", list);
     root.set("frxDetailSum",
              detail ? b.sums(*detail_, 0, count) : mu::data(mu::data::type::object));
