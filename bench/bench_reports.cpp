@@ -1,5 +1,8 @@
 // Report benchmarks: a purchase account of 200 lines, filled from the
-// database and laid out, then written to PDF.
+// database and laid out, then written to PDF; the document list (kind 10) of
+// 1 000 and 10 000 generated rows from its data set to a PDF, its table laid
+// out a row at a time, as one text document (the template without "banded")
+// and, for the limit, the same texts drawn by QPainter straight onto the PDF.
 //
 //   zelvant_bench_reports [--benchmark_filter=...]
 //
@@ -8,7 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -17,6 +23,7 @@
 #include "core/data_module.h"
 #include "core/dataset.h"
 #include "core/doc_dataset.h"
+#include "generator.h"
 #include "reports/report.h"
 
 namespace {
@@ -68,7 +75,7 @@ void BM_AccountPrepare(benchmark::State& state) {
     }
     state.counters["pages"] = r.pageCount();
 }
-BENCHMARK(BM_AccountPrepare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccountPrepare)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_AccountToPdf(benchmark::State& state) {
     Report r;
@@ -82,7 +89,99 @@ void BM_AccountToPdf(benchmark::State& state) {
     }
     state.counters["pages"] = r.pageCount();
 }
-BENCHMARK(BM_AccountToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccountToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+QString docListTemplate(bool banded) {
+    QFile file(QStringLiteral(ZELVANT_SOURCE_DIR "/frx/zelvant.010"));
+    file.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(file.readAll());
+    if (!banded) text.replace(QLatin1String("<table banded "), QLatin1String("<table "));
+    return text;
+}
+
+// From the data set to the PDF: filled, laid out and written.
+void docListToPdf(benchmark::State& state, bool banded) {
+    DataSet rows(*g_dm);
+    rows.setSelectSql(generatedRows(documentListFields(), int(state.range(0))));
+    rows.open();
+    Report r;
+    r.setTemplateText(docListTemplate(banded));
+    r.setDetail(&rows);
+    const QString file = g_dir->filePath("doclist.pdf");
+    for (auto _ : state) {
+        r.prepare();
+        if (!r.exportPdf(file)) state.SkipWithError("no PDF written");
+    }
+    state.counters["rows"] = rows.rowCount();
+    state.counters["pages"] = r.pageCount();
+}
+
+void BM_DocListBanded(benchmark::State& state) {
+    docListToPdf(state, true);
+}
+BENCHMARK(BM_DocListBanded)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+void BM_DocListOneDocument(benchmark::State& state) {
+    docListToPdf(state, false);
+}
+BENCHMARK(BM_DocListOneDocument)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The limit: each row's texts drawn in fixed cells with their lines, 37 rows a
+// page, straight onto the PDF; no template, no wrapping, no measuring.
+void BM_DocListPainter(benchmark::State& state) {
+    DataSet rows(*g_dm);
+    rows.setSelectSql(generatedRows(documentListFields(), int(state.range(0))));
+    rows.open();
+    const QString file = g_dir->filePath("painter.pdf");
+    const double widths[] = {41, 55, 67, 119, 83, 155, 109, 87};  // as the template
+    const char* fields[] = {"ID", "DOCNUM", "DOCDATE", "CNAME", "CEGN", "NINV", "DOCTEXT", "TOTAL"};
+    int pages = 0;
+    for (auto _ : state) {
+        QPdfWriter writer(file);
+        writer.setPageLayout(Report::pageLayout());
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        painter.scale(300.0 / 96, 300.0 / 96);
+        QFont font("DejaVu Sans");
+        font.setPixelSize(11);
+        painter.setFont(font);
+        pages = 1;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            if (r > 0 && r % 37 == 0) {
+                writer.newPage();
+                ++pages;
+            }
+            const double y = 60 + (r % 37) * 20;
+            double x = 0;
+            for (int c = 0; c < 8; ++c) {
+                const QRectF cell(x, y, widths[c], 20);
+                painter.drawRect(cell);
+                painter.drawText(cell.adjusted(3, 3, -3, -3), Qt::AlignLeft | Qt::TextWordWrap,
+                                 rows.valueAt(r, fields[c]).toString());
+                x += widths[c];
+            }
+        }
+    }
+    state.counters["rows"] = rows.rowCount();
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_DocListPainter)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
