@@ -84,6 +84,25 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
           {"total_base", "22211100.00"},
           {"total_taxr", "2221110.00"},
           {"total_net", "19989990.00"}}},
+        {55,
+         "R AS ID, IIF(MOD(R, 3) = 0, 'РКО', 'ПКО') AS DOCKIND, "
+         "IIF(MOD(R, 3) = 0, NULL, R) AS DOCNUMDT, IIF(MOD(R, 3) = 0, R, NULL) AS DOCNUMKT, "
+         "IIF(MOD(R, 3) = 0, 'Изплатено по сметка за покупка № ' || R, 'Продажба') AS NOTE, "
+         "'Иван Петров ' || R AS CNAME, IIF(MOD(R, 13) = 0, 'в брой на каса 2', '') AS DOCTEXT, "
+         "IIF(MOD(R, 89) = 0, 1, 0) AS ANUL, DATEADD((R - 1) / 20 DAY TO DATE '2026-01-01') AS "
+         "DOCDATE, "
+         "IIF(MOD(R, 3) = 0, 0, R * 7.5) AS CASHDT, IIF(MOD(R, 3) = 0, R * 4.25, 0) AS CASHKT, "
+         "'EUR' AS VAL, 1000 + R * 3.1 AS SALDO0, 1000 + R * 3.2 AS SALDO, 0 AS SALDOLV",
+         2000,
+         {},
+         {{"date1", "01.01.2026"},
+          {"date2", "10.04.2026"},
+          {"skl", "Варна"},
+          {"saldo", "1000.00"},
+          {"saldo_valuta", "EUR"},
+          {"saldo_end", "7400.00"},
+          {"valuta", "EUR"},
+          {"title", "Касова книга"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
