@@ -53,6 +53,20 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
           {"counted", "2000"},
           {"who1", "Метал Рециклинг ООД"},
           {"who2", "203040506"}}},
+        {11,
+         "(R + 2) / 3 AS ID, (R + 2) / 3 AS DOCNUM, "
+         "DATEADD(MOD(R / 3, 365) DAY TO DATE '2026-01-01') AS DOCDATE, "
+         "IIF(MOD(R / 3, 5) = 0, 1, 0) AS CISFIRMA, 'Скрап ' || (R / 3) || ' ЕООД' AS CFIRMA, "
+         "'1310' || (70000 + R / 3) AS CINZDDS, 'Иван Петров ' || (R / 3) AS CNAME, "
+         "'75010' || (10000 + R / 3) AS CEGN, 'Варна, ул. Шипка ' || (R / 3) AS CADR, "
+         "'6451' || (23000 + R / 3) AS CIDCARDNUM, DATE '2020-05-04' AS CIDCARDDATE, "
+         "'МВР Варна' AS CIDCARDRPU, IIF(MOD(R, 4) = 0, 'Желязо тежко', 'Мед') AS TEXT, "
+         "'кг' AS MR, R * 1.25 AS QTY, 0.4 + MOD(R, 7) AS PRC, R * 1.25 * (0.4 + MOD(R, 7)) AS "
+         "TOT, "
+         "'лв.' AS VAL",
+         2000,
+         {},
+         {{"date1", "01.01.2026"}, {"date2", "31.12.2026"}, {"total", "9160837.50"}}},
         {12,
          "R AS NOMID, 'Артикул ' || R || IIF(MOD(R, 13) = 0, ' смесен, с примеси от пластмаса и "
          "гума', '') AS NOMNAME, IIF(MOD(R, 9) = 0, 'бр.', 'кг') AS NOMMR, R * 0.013 AS PRC_P, "
