@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -228,8 +229,8 @@ BandTable::BandTable(const QString& html, const BandStyleSheet& css, const QFont
         if (widths.isEmpty()) widths << QString();
         columnAlign_.resize(widths.size(), Qt::AlignLeft);
     }
+    parse(html.mid(open + 1), css, base, int(widths.size()));
     setColumns(widths, tableWidth);
-    parse(html.mid(open + 1), css, base);
     for (Row& row : rows_) {
         double content = 0;
         for (Cell& cell : row.cells) content = std::max(content, cell.height = measure(cell));
@@ -239,23 +240,56 @@ BandTable::BandTable(const QString& html, const BandStyleSheet& css, const QFont
 
 // As the text document has it: a fixed width holds the cell's padding and
 // border, and the table's frame lies around the columns.
+// A column is never narrower than its widest unbroken text (white-space:
+// nowrap), as in the text document: what it takes comes off the shared ones.
 void BandTable::setColumns(const QList<QString>& widths, double width) {
+    std::vector<double> least(widths.size(), 0);
+    for (const Row& row : rows_)
+        for (const Cell& cell : row.cells)
+            if (cell.span == 1 && !looks_[cell.look].wrap)
+                least[cell.column] = std::max(least[cell.column], unbrokenWidth(cell));
     auto share = [](const QString& w) { return w.size() > 1 ? w.chopped(1).toDouble() : 1; };
     auto isShare = [](const QString& w) { return w.isEmpty() || w.endsWith('*'); };
     double fixed = 0, shares = 0;
-    for (const QString& w : widths) {
-        if (isShare(w))
-            shares += share(w);
+    for (int c = 0; c < int(widths.size()); ++c) {
+        if (isShare(widths[c]))
+            shares += share(widths[c]);
         else
-            fixed += w.toDouble();
+            fixed += std::max(widths[c].toDouble(), least[c]);
     }
     const double perShare = shares > 0 ? std::max(0.0, width - 2 * edge() - fixed) / shares : 0;
     double x = edge();
-    for (const QString& w : widths) {
+    for (int c = 0; c < int(widths.size()); ++c) {
         left_.push_back(x);
-        x += isShare(w) ? perShare * share(w) : w.toDouble();
+        const QString& w = widths[c];
+        x += std::max(least[c], isShare(w) ? perShare * share(w) : w.toDouble());
     }
     left_.push_back(x);
+}
+
+// The width of a cell whose lines are not broken, its padding and border included.
+double BandTable::unbrokenWidth(const Cell& cell) const {
+    const Look& look = looks_[cell.look];
+    double text = 0;
+    if (cell.formats.isEmpty()) {
+        const QFontMetricsF metrics(look.font, device_);
+        for (const QString& line : cell.text.split(QChar::LineSeparator))
+            text = std::max(text, metrics.horizontalAdvance(line));
+    } else {
+        QTextLayout layout(cell.text, look.font, device_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setUseDesignMetrics(true);
+        layout.setTextOption(option);
+        layout.setFormats(cell.formats);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(1e6);
+            text = std::max(text, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    return std::ceil(text) + 2 * padding_ + border_;
 }
 
 int BandTable::lookOf(const Look& look) {
@@ -264,16 +298,22 @@ int BandTable::lookOf(const Look& look) {
     looks_.push_back(look);
     // The height of a line as the text document lays it out: design metrics.
     QTextLayout sample(QStringLiteral("X"), look.font, device_);
-    Cell one;
-    one.look = int(looks_.size()) - 1;
-    lineHeight_.push_back(layOut(sample, one));
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    sample.setTextOption(option);
+    sample.beginLayout();
+    QTextLine line = sample.createLine();
+    line.setLineWidth(1e6);
+    line.setLeadingIncluded(true);
+    sample.endLayout();
+    lineHeight_.push_back(line.height());
     return int(looks_.size()) - 1;
 }
 
-void BandTable::parse(const QString& html, const BandStyleSheet& css, const QFont& base) {
+void BandTable::parse(const QString& html, const BandStyleSheet& css, const QFont& base,
+                      int columns) {
     QFont bodyFont = base;
     applyFont(bodyFont, css.rules("body"));
-    const int columns = std::max(1, int(left_.size()) - 1);
     bool inHead = false;
     int column = 0;
     Cell* open = nullptr;

@@ -76,11 +76,12 @@ private:
         double height = 0;
         bool keepNext = false;
     };
-    void parse(const QString& html, const BandStyleSheet& css, const QFont& base);
+    void parse(const QString& html, const BandStyleSheet& css, const QFont& base, int columns);
     void setColumns(const QList<QString>& widths, double width);
     int lookOf(const Look& look);
     double cellWidth(const Cell& cell) const;
     double layOut(QTextLayout& layout, const Cell& cell) const;
+    double unbrokenWidth(const Cell& cell) const;
     double measure(const Cell& cell) const;
     void paintCell(QPainter& painter, const Cell& cell, const QRectF& rect) const;
 
