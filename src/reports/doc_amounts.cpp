@@ -1,5 +1,6 @@
 #include "reports/doc_amounts.h"
 
+#include "core/amount_in_words.h"
 #include "core/dataset.h"
 #include "core/display_format.h"
 #include "reports/report.h"
@@ -46,7 +47,17 @@ void setAmountVariables(Report& report, const DocAmounts& a, double taxRate) {
     report.setVariable("sum_gross", formatNumber(a.gross, "0.00"));
 }
 
+QString kilogramsInWords(double qty) {
+    const qint64 grams = qRound64(roundHalfAway(qty, 3) * 1000);
+    const qint64 whole = grams / 1000, rest = grams % 1000;
+    QString words = NumberInWords(QString::number(whole)) +
+                    (whole == 1 ? QStringLiteral(" килограм") : QStringLiteral(" килограма"));
+    if (rest != 0) words += QStringLiteral(" и %1 %2").arg(rest).arg(rest == 1 ? "грам" : "грама");
+    return words;
+}
+
 void setProcessingVariables(Report& report, const ProcessingSums& s) {
+    report.setVariable("qty_received_words", kilogramsInWords(s.qtyReceived));
     report.setVariable("qty_source", formatNumber(s.qtySource, "0.000"));
     report.setVariable("tot_source", formatNumber(s.totSource, "0.00"));
     report.setVariable("qty_received", formatNumber(s.qtyReceived, "0.000"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class DataSet;
 class Report;
 
@@ -21,8 +23,11 @@ struct ProcessingSums {
 };
 ProcessingSums processingSums(const DataSet& lines);
 
+// A mass in words to the gram: "тридесет и два килограма и 500 грама", "един килограм".
+QString kilogramsInWords(double qty);
+
 // As template variables, formatted "0.00" (quantities "0.000"):
 // sum_base, sum_tax, sum_net, sum_gross, tax_rate; qty_source, tot_source,
-// qty_received, tot_received and qty_loss (source less received).
+// qty_received, tot_received and qty_loss (source less received); qty_received_words.
 void setAmountVariables(Report& report, const DocAmounts& amounts, double taxRate);
 void setProcessingVariables(Report& report, const ProcessingSums& sums);

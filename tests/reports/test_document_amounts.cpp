@@ -104,6 +104,19 @@ TEST_F(DocumentAmountsTest, ProcessingRowsAndSumsFollowOneRule) {
     EXPECT_TRUE(text.contains("Общо получени 15.000 20.00")) << text.toStdString();
     EXPECT_TRUE(text.contains("Количество на получените отпадъци: 15.000 кг"));
     EXPECT_TRUE(text.contains("фира при обработката): 1.000 кг"));
+    EXPECT_TRUE(text.contains("(словом: петнадесет килограма)"));
+}
+
+TEST(KilogramsInWords, WholeKilogramsAndTheGrams) {
+    const std::pair<double, const char*> cases[] = {
+        {32.5, "тридесет и два килограма и 500 грама"},
+        {3916.7, "три хиляди деветстотин и шестнадесет килограма и 700 грама"},
+        {1, "един килограм"},
+        {2.001, "два килограма и 1 грам"},
+        {0.25, "нула килограма и 250 грама"},
+        {15.0004, "петнадесет килограма"},
+    };
+    for (const auto& [qty, words] : cases) EXPECT_EQ(kilogramsInWords(qty), words) << qty;
 }
 
 TEST_F(DocumentAmountsTest, VatProtocolSaysWhatTheDocumentSays) {

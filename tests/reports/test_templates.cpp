@@ -7,6 +7,7 @@
 
 #include "core/amount_in_words.h"
 #include "report_support.h"
+#include "reports/doc_amounts.h"
 #include "reports/form_text.h"
 
 namespace {
@@ -80,10 +81,7 @@ TEST_F(TemplateTest, EveryDocumentPrintsWithNumberCounterpartyAndAmountInWords) 
           "FROM PL WHERE TEXT='Кабели'"},
          "№ 3",
          "Мария Иванова Петрова",
-         [](const DataSet& d) {
-             return NumberInWords(
-                 QString::number(std::round(d.value("SUMQTYPOZITIVE").toDouble())));
-         }},
+         [](const DataSet& d) { return kilogramsInWords(d.value("SUMQTYPOZITIVE").toDouble()); }},
         {151,
          0,
          3,
