@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "core/currency.h"
 #include "core/list_datasets.h"
 #include "main_window_parts.h"
 #include "report_support.h"
@@ -246,4 +247,24 @@ TEST_F(CertificatePrintTest, NewCertificateDismantledPurchasedAndPrinted) {
                              QString("1000.000")})
         EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(fprinted(id), 1);
+}
+
+// The contract and the invoice protocol of a certificate of January 2026 state the price in
+// leva for information too, as every other euro document of the dual display does.
+TEST_F(CertificatePrintTest, DualDisplayStatesTheLevaOnTheContractAndTheProtocol) {
+    ASSERT_TRUE(currency::saveAccount(*dm, currency::Account(QDate(2026, 1, 1))));
+    const qint64 id = certificate(true);
+    dm->run("UPDATE MPS SET DOCDATE=DATE '2026-01-20' WHERE ID=?", {id});
+    dm->commitRetaining();
+    mps.refreshRow();
+    for (const auto& [kind, expected] :
+         {std::pair{203, "Цената в лева за информация: 488.96 лв."},
+          std::pair{205,
+                    "В лева за информация: данъчна основа 488.96 лв., начислен ДДС 97.79 лв."}}) {
+        const QString text =
+            pdfText(printKind(kind, {1, &mps, &lines}, QString("report-%1-dual").arg(kind)))
+                .simplified();
+        EXPECT_TRUE(text.contains("250.00 EUR")) << kind;
+        EXPECT_TRUE(text.contains(expected)) << text.toStdString();
+    }
 }
