@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/dataset.h"
 #include "core/firebird/db_error.h"
@@ -130,6 +131,7 @@ EditGrid::EditGrid(DataSet& ds, QVector<GridColumn> columns, QWidget* parent)
     emptyLayout->addWidget(empty_, 0, Qt::AlignHCenter | Qt::AlignTop);
     empty_->hide();
     connect(&ds_, &DataSet::reset, this, &EditGrid::showEmptyText);
+    connect(&ds_, &DataSet::reset, this, &EditGrid::fitColumns);
     for (auto signal : {&DataSet::rowInserted, &DataSet::rowRemoved})
         connect(&ds_, signal, this, &EditGrid::showEmptyText);
 }
@@ -238,6 +240,17 @@ int EditGrid::firstTypedColumn() const {
     for (int c = 0; c < model_->columnCount(); ++c)
         if (!view_->isColumnHidden(c)) return c;
     return 0;
+}
+
+void EditGrid::fitColumns() {
+    // Names read whole: a column grows to its caption and values, never below its design.
+    auto* view = static_cast<QAbstractItemView*>(view_);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (view_->isColumnHidden(c)) continue;
+        const int needed =
+            std::max(view_->horizontalHeader()->sectionSizeHint(c), view->sizeHintForColumn(c));
+        view_->setColumnWidth(c, std::max(model_->column(c).width, std::min(needed, 420)));
+    }
 }
 
 void EditGrid::setEmptyText(const QString& text) {

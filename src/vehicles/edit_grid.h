@@ -56,6 +56,7 @@ protected:
 private:
     int firstTypedColumn() const;  // the first shown column typed into, else the first shown
     void showEmptyText();
+    void fitColumns();
 
     DataSet& ds_;
     std::optional<ColumnTypes> columns_;  // of the data set's table, read once

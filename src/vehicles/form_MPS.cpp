@@ -23,6 +23,7 @@
 #include "widgets/db_editors.h"
 #include "widgets/dialog_layout.h"
 #include "widgets/owner_page.h"
+#include "widgets/seat_sizes.h"
 
 namespace {
 
@@ -175,6 +176,9 @@ TformMPS::TformMPS(Tdm& dm, DataSet& tblMPS, DataSet& tblMPSDET, QWidget* parent
     connect(btnOK, &QPushButton::clicked, this, &TformMPS::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     layOutTabbedForm(this, header, tabs, buttons);
+    // Wide enough for the protocol's names and weights side by side; the seat keeps its size.
+    resize(1000, 620);
+    seatsizes::keepWindowSize(this, "certificate");
     setMinimumSize(760, 560);
 
     connect(binder, &DataBinder::edited, this, [this](const QString& f) {

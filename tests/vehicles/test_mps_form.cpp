@@ -87,6 +87,8 @@ TEST_F(MpsFormTest, TextBoxesStopAtTheirColumnsLength) {
 TEST_F(MpsFormTest, ProtocolWeightsAreTypedOneUnderTheOther) {
     templateLine(1, "кг", 0, 1.0);
     templateLine(2, "кг", 0, 1.0);
+    dm->run("UPDATE MPSTEMPLATE SET TEXT1=? WHERE POZ=2",
+            {"Отпадъци от черни метали от разкомплектоване на МПС"});
     certificate({{"TEGLOREAL", 0}});
     run(
         2,
@@ -95,7 +97,11 @@ TEST_F(MpsFormTest, ProtocolWeightsAreTypedOneUnderTheOther) {
             f.cxRazkom->click();
             ASSERT_EQ(f.cxGrid->model()->rowCount(), 2);
             EXPECT_FALSE(f.cxGrid->emptyLabel()->isVisible());
+            f.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-mps-protocol.png"));
             QTableView* v = f.cxGrid->view();
+            const int name = f.cxGrid->model()->columnOf("TEXT1");  // read whole
+            EXPECT_GT(v->columnWidth(name),
+                      v->fontMetrics().horizontalAdvance(lines.valueAt(1, "TEXT1").toString()));
             const int weight = f.cxGrid->model()->columnOf("TEGLO");
             v->setFocus();
             v->setCurrentIndex(f.cxGrid->model()->index(0, weight));
