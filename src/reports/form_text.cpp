@@ -23,6 +23,7 @@
 #include "core/prompter.h"
 #include "reports/print_ui.h"
 #include "reports/report_designer.h"
+#include "reports/report_kind.h"
 #include "reports/report_preview.h"
 
 namespace {
@@ -152,8 +153,8 @@ bool TformText::Execute(int pCode) {
         engine.setMaster(sources_.doc);
         engine.setDetail(sources_.items);
     }
-    btnOrig->setVisible(code == 222);
-    btnCopy->setVisible(code == 222);
+    btnOrig->setVisible(code == report_kind::Invoice);
+    btnCopy->setVisible(code == report_kind::Invoice);
     applyDocumentCurrency();
     const auto& table = kindBindings();
     if (auto it = table.find(kind); it != table.end()) it->second(*this);

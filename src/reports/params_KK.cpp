@@ -14,6 +14,7 @@
 #include "reports/cash_balance.h"
 #include "reports/print_ui.h"
 #include "reports/report.h"
+#include "reports/report_kind.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/db_editors.h"
 
@@ -32,7 +33,7 @@ QVariant dateOrNull(const QDate& d) {
 }  // namespace
 
 TparamsKK::TparamsKK(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsReport(dm, context, "Касова книга", 55, true, parent),
+    : TparamsReport(dm, context, "Касова книга", report_kind::CashBook, true, parent),
       balance_(std::make_unique<CashBalance>()) {
     boxDateFrom = addDate("ОТ ДАТА", QDate::currentDate());
     boxDateTo = addDate("ДО ДАТА", QDate::currentDate());

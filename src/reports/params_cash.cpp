@@ -4,6 +4,7 @@
 #include "core/display_format.h"
 #include "reports/list_export.h"
 #include "reports/report.h"
+#include "reports/report_kind.h"
 #include "reports/report_sheet.h"
 #include "widgets/db_editors.h"
 
@@ -27,7 +28,8 @@ const QString kCashPersonsSql = QStringLiteral(
 }  // namespace
 
 TparamsCashPersons::TparamsCashPersons(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsWorkbook(dm, context, "Плащания в брой на физически лица", 16, parent) {
+    : TparamsWorkbook(dm, context, "Плащания в брой на физически лица", report_kind::CashPersons,
+                      parent) {
     const QDate at =
         context.listPeriod.second.isValid() ? context.listPeriod.second : QDate::currentDate();
     boxYear = addNumber("ГОДИНА");

@@ -8,6 +8,7 @@
 #include "core/display_format.h"
 #include "core/firebird/statement.h"
 #include "reports/report.h"
+#include "reports/report_kind.h"
 #include "widgets/db_editors.h"
 
 namespace {
@@ -183,7 +184,8 @@ void TparamsProtocol::fillReport(Report& report) {
 }
 
 TparamsProtPok::TparamsProtPok(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsProtocol(dm, context, "Протокол за покупки (обобщен)", 21, false, parent) {}
+    : TparamsProtocol(dm, context, "Протокол за покупки (обобщен)", report_kind::PurchaseProtocol,
+                      false, parent) {}
 
 TparamsProtocol::Queries TparamsProtPok::queries() const {
     // An invoiced purchase counts by the invoice's date.
@@ -195,7 +197,8 @@ TparamsProtocol::Queries TparamsProtPok::queries() const {
 }
 
 TparamsProtPokDDS1::TparamsProtPokDDS1(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsProtPokDDS1(dm, context, "Протокол / 10% ФЛ", 41, parent) {}
+    : TparamsProtPokDDS1(dm, context, "Протокол / 10% ФЛ", report_kind::PurchaseProtocol10,
+                         parent) {}
 
 TparamsProtPokDDS1::TparamsProtPokDDS1(Tdm& dm, const ReportContext& context,
                                        const QString& caption, int kind, QWidget* parent)
@@ -206,7 +209,8 @@ TparamsProtocol::Queries TparamsProtPokDDS1::queries() const {
 }
 
 TparamsProtPokDDS1a::TparamsProtPokDDS1a(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsProtPokDDS1(dm, context, "Протокол / 20% ФЛ", 42, parent) {}
+    : TparamsProtPokDDS1(dm, context, "Протокол / 20% ФЛ", report_kind::PurchaseProtocol20,
+                         parent) {}
 
 TparamsProtocol::Queries TparamsProtPokDDS1a::queries() const {
     // The rate each purchase recorded, as in kind 41: no law ever withheld 20 % on waste.
@@ -214,7 +218,8 @@ TparamsProtocol::Queries TparamsProtPokDDS1a::queries() const {
 }
 
 TparamsProtPokMPS1::TparamsProtPokMPS1(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsProtPokMPS1(dm, context, "Протокол ИУМПС / 10% ФЛ", 241, parent) {}
+    : TparamsProtPokMPS1(dm, context, "Протокол ИУМПС / 10% ФЛ", report_kind::VehicleProtocol10,
+                         parent) {}
 
 TparamsProtPokMPS1::TparamsProtPokMPS1(Tdm& dm, const ReportContext& context,
                                        const QString& caption, int kind, QWidget* parent)
@@ -225,7 +230,8 @@ TparamsProtocol::Queries TparamsProtPokMPS1::queries() const {
 }
 
 TparamsProtPokMPS1a::TparamsProtPokMPS1a(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsProtPokMPS1(dm, context, "Протокол ИУМПС / 20% ФЛ", 242, parent) {}
+    : TparamsProtPokMPS1(dm, context, "Протокол ИУМПС / 20% ФЛ", report_kind::VehicleProtocol20,
+                         parent) {}
 
 TparamsProtocol::Queries TparamsProtPokMPS1a::queries() const {
     // A person selling a vehicle is charged no VAT: the protocol lists what was paid.

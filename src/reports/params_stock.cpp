@@ -15,6 +15,7 @@
 #include "core/sql_literals.h"
 #include "reports/period_money.h"
 #include "reports/report.h"
+#include "reports/report_kind.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/db_editors.h"
 
@@ -53,7 +54,8 @@ qint64 number(const NumberBox* box) {
 // --- A: purchase documents by number -------------------------------------
 
 TparamsDocList::TparamsDocList(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsReport(dm, context, "Опис на документи по номер", 10, false, parent) {
+    : TparamsReport(dm, context, "Опис на документи по номер", report_kind::DocumentsByNumber,
+                    false, parent) {
     boxNumberFrom = addNumber("ОТ НОМЕР");
     boxNumberTo = addNumber("ДО НОМЕР");
     boxSite = addSite();
@@ -99,7 +101,7 @@ void TparamsDocList::fillReport(Report& report) {
 // --- B: purchase lines by date --------------------------------------------
 
 TparamsList::TparamsList(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsReport(dm, context, "Списък документи", 11, false, parent) {
+    : TparamsReport(dm, context, "Списък документи", report_kind::DocumentList, false, parent) {
     boxDateFrom = addDate("ОТ ДАТА", context.listPeriod.first);
     boxDateTo = addDate("ДО ДАТА", context.listPeriod.second);
     boxPerson = addText("ИМЕ, ЕГН", QString());
@@ -169,7 +171,8 @@ struct MovementValues {
 };
 
 TparamsDtKt::TparamsDtKt(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsReport(dm, context, "Движение по артикули", 12, false, parent) {
+    : TparamsReport(dm, context, "Движение по артикули", report_kind::ArticleMovement, false,
+                    parent) {
     boxDateFrom = addDate("ОТ ДАТА", context.listPeriod.first);
     boxDateTo = addDate("ДО ДАТА", context.listPeriod.second);
     boxNumberFrom = addNumber("ОТ НОМЕР");
@@ -286,7 +289,8 @@ void TparamsDtKt::fillReport(Report& report) {
 // --- D: quantities -----------------------------------------------------------
 
 TparamsDtKtSdo::TparamsDtKtSdo(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsReport(dm, context, "Наличности /количества/", 13, false, parent) {
+    : TparamsReport(dm, context, "Наличности /количества/", report_kind::StockQuantities, false,
+                    parent) {
     boxDateFrom = new DateBox(this);
     boxDateTo = new DateBox(this);
     lblDate1 = addRow("ОТ ДАТА", boxDateFrom);

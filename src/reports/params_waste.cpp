@@ -4,6 +4,7 @@
 
 #include "reports/list_export.h"
 #include "reports/report.h"
+#include "reports/report_kind.h"
 #include "reports/waste_book.h"
 #include "widgets/combo_helpers.h"
 #include "widgets/db_editors.h"
@@ -65,12 +66,12 @@ void TparamsWastePeriod::writeWorkbook(const QString& path) {
 }
 
 TparamsWasteBook::TparamsWasteBook(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsWastePeriod(dm, context, "Отчетна книга за отпадъци", 14, false,
+    : TparamsWastePeriod(dm, context, "Отчетна книга за отпадъци", report_kind::WasteBook, false,
                          {waste::bookSql, waste::writeBookWorkbook}, parent) {
     reportRows.addCalcField(
         "MOVE", [](const DataSet::Record& r) { return waste::movementText(r["SECTION"].toInt()); });
 }
 
 TparamsWasteSummary::TparamsWasteSummary(Tdm& dm, const ReportContext& context, QWidget* parent)
-    : TparamsWastePeriod(dm, context, "Годишен отчет за отпадъците", 15, true,
-                         {waste::summarySql, waste::writeSummaryWorkbook}, parent) {}
+    : TparamsWastePeriod(dm, context, "Годишен отчет за отпадъците", report_kind::WasteSummary,
+                         true, {waste::summarySql, waste::writeSummaryWorkbook}, parent) {}

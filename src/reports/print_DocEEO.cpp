@@ -6,12 +6,11 @@
 #include "core/dataset.h"
 #include "reports/doc_printing.h"
 #include "reports/form_text.h"
+#include "reports/report_kind.h"
 #include "widgets/doc_kind.h"
 #include "widgets/doc_tab.h"
 
 namespace {
-
-constexpr int kDeclaration = 211;
 
 QString text(const DataSet& eeo, const char* field) {
     return eeo.value(field).toString();
@@ -31,7 +30,7 @@ ReportSources eeoSources(DocTab& tab) {
 
 void printDeclaration(DocPrintHost& host) {
     if (host.currentDocId() == 0) return;
-    printReportKind(host.dm(), host.reportSources(), kDeclaration, &host.doc());
+    printReportKind(host.dm(), host.reportSources(), report_kind::WeeeDeclaration, &host.doc());
 }
 
 void addPrintCommands(DocTab& tab) {

@@ -11,6 +11,7 @@
 #include "core/unit_of_work.h"
 #include "reports/form_text.h"
 #include "reports/print_ui.h"
+#include "reports/report_kind.h"
 
 namespace {
 
@@ -64,8 +65,10 @@ void printSelectedDocument(DocPrintHost& host) {
     if (host.currentDocId() == 0) return;
     const DocView view = host.focusedView();
     if (view == DocView::None || !oneDocumentReady(host) || !cashLimitChecked(host)) return;
-    printReportKind(host.dm(), host.reportSources(), view == DocView::Purchases ? 100 : 101,
-                    &host.doc());
+    printReportKind(
+        host.dm(), host.reportSources(),
+        view == DocView::Purchases ? report_kind::PurchaseAccount : report_kind::SaleAccount,
+        &host.doc());
 }
 
 TprintDocBase::TprintDocBase(DocPrintHost& host, const QString& caption, QWidget* parent)
@@ -137,10 +140,10 @@ void TprintDocBase::protocolClick() {
     if (!hasDocument()) return;
     if (numberMissing("NPRO")) return fail(kNeedsProtocol, 1);
     // A purchase's protocol stands on the supplier's invoice.
-    const bool purchase = byView(81, 82) == 81;
+    const bool purchase = host_.focusedView() != DocView::Sales;
     if (purchase && (numberMissing("NINV") || field("DINV").isNull()))
         return fail("Попълнете номер и дата на фактурата", 1);
-    print(byView(81, 82), false);
+    print(byView(report_kind::PurchaseVatProtocol, report_kind::SaleVatProtocol), false);
 }
 
 void TprintDocBase::contractClick() {
@@ -149,7 +152,7 @@ void TprintDocBase::contractClick() {
     if (field("DOG1").toString().trimmed().isEmpty() ||
         field("DOG2").toString().trimmed().isEmpty())
         return fail("Не са попълнени всички атрибути на договора", 2);
-    print(byView(151, 152), false);
+    print(byView(report_kind::PurchaseContract, report_kind::SaleContract), false);
 }
 
 TprintDocIn::TprintDocIn(DocPrintHost& host, QWidget* parent)
@@ -165,13 +168,13 @@ TprintDocIn::TprintDocIn(DocPrintHost& host, QWidget* parent)
 
 void TprintDocIn::btnSmetkaClick() {
     if (!hasDocument() || !cashLimitChecked(host_)) return;
-    print(byView(100, 101), true);
+    print(byView(report_kind::PurchaseAccount, report_kind::SaleAccount), true);
 }
 
 void TprintDocIn::btnObrabotkaClick() {
     if (!hasDocument()) return;
     if (numberMissing("NOFF")) return fail("Създайте документ за обработка с номер и дата", 3);
-    print(98, false);
+    print(report_kind::ProcessingProtocol, false);
 }
 
 TprintDocOut::TprintDocOut(DocPrintHost& host, QWidget* parent)
@@ -188,11 +191,11 @@ TprintDocOut::TprintDocOut(DocPrintHost& host, QWidget* parent)
 void TprintDocOut::btnFakturaClick() {
     if (!hasDocument() || host_.focusedView() != DocView::Sales) return;
     if (numberMissing("NINV")) return fail("Фактура без номер не може да бъде отпечатана", 1);
-    print(222, false);
+    print(report_kind::Invoice, false);
 }
 
 void TprintDocOut::btnDeklaraciaClick() {
     if (!hasDocument() || host_.focusedView() != DocView::Sales) return;
     if (numberMissing("NWAR")) return fail("Декларация без номер не може да бъде отпечатана", 3);
-    print(223, false);
+    print(report_kind::PartsDeclaration, false);
 }

@@ -10,6 +10,7 @@
 #include "reports/doc_printing.h"
 #include "reports/form_text.h"
 #include "reports/params_KK.h"
+#include "reports/report_kind.h"
 #include "widgets/doc_kind.h"
 #include "widgets/doc_tab.h"
 
@@ -34,9 +35,9 @@ int cashOrderKind(const DataSet& tblKK) {
     if (type.isNull()) return 0;
     switch (type.toInt()) {
         case 0:
-            return 51;
+            return report_kind::CashReceipt;
         case 1:
-            return 52;
+            return report_kind::CashPayment;
         default:
             return 0;
     }

@@ -10,6 +10,7 @@
 #include "core/prompter.h"
 #include "reports/doc_printing.h"
 #include "reports/form_text.h"
+#include "reports/report_kind.h"
 #include "widgets/doc_kind.h"
 #include "widgets/doc_tab.h"
 
@@ -113,12 +114,16 @@ TprintDocMPS::TprintDocMPS(DocPrintHost& host, QWidget* parent)
             if (hasDocument()) print(kind, true);
         };
     };
-    btnUdost1 = addButton("Удостоверение (Приложение #1) чл.19 ал.1", printing(201));
-    btnDeklaracia = addButton("Декларация (Приложение #5)", printing(202));
-    btnUdost2 = addButton("Удостоверение (Приложение #2)", printing(200));
+    btnUdost1 = addButton("Удостоверение (Приложение #1) чл.19 ал.1",
+                          printing(report_kind::CertificateAnnex1));
+    btnDeklaracia =
+        addButton("Декларация (Приложение #5)", printing(report_kind::DeclarationAnnex5));
+    btnUdost2 =
+        addButton("Удостоверение (Приложение #2)", printing(report_kind::CertificateAnnex2));
     btnProtokol = addButton("Протокол за фактура /покупка от ЮЛ/", [this] { btnProtokolClick(); });
-    btnDogovor = addButton("Договор за покупко-продажба", printing(203));
-    btnRazkom = addButton("Протокол за разкомплектоване", printing(204));
+    btnDogovor = addButton("Договор за покупко-продажба", printing(report_kind::VehicleContract));
+    btnRazkom =
+        addButton("Протокол за разкомплектоване", printing(report_kind::DismantlingProtocol));
 }
 
 void TprintDocMPS::btnProtokolClick() {
@@ -129,7 +134,7 @@ void TprintDocMPS::btnProtokolClick() {
             "Документа е валиден само за юридически лица. Въведете номер на фактура и номер на "
             "протокол",
             1);
-    print(205, true);
+    print(report_kind::VehicleInvoiceProtocol, true);
 }
 
 void addMpsPrinting(DocKind& kind) {

@@ -9,6 +9,7 @@
 #include "reports/print_DocEEO.h"
 #include "reports/print_DocKK.h"
 #include "reports/print_DocMPS.h"
+#include "reports/report_kind.h"
 #include "reports/report_params.h"
 
 namespace {
@@ -121,37 +122,37 @@ void bindProcessing(TformText& host) {
 
 const std::map<int, KindBinding>& kindBindings() {
     static const std::map<int, KindBinding> table = {
-        {81, bindVatProtocol},
-        {82, bindVatProtocol},
-        {98, bindProcessing},
-        {100, bindPurchaseAccount},
-        {101, bindPurchaseAccount},
-        {151, bindDocument},
-        {152, bindDocument},
-        {222, bindDocumentAmounts},
-        {223, bindDeclaration},
-        {10, bindDetail},
-        {11, bindDetail},
-        {12, bindDetail},
-        {13, bindDetail},
-        {14, bindDetail},
-        {15, bindDetail},
-        {16, bindDetail},
-        {55, bindDetail},
-        {21, bindMasterAndDetail},
-        {41, bindMasterAndDetail},
-        {42, bindMasterAndDetail},
-        {241, bindMasterAndDetail},
-        {242, bindMasterAndDetail},
-        {211, bindWeeeReception},
-        {200, bindCertificateOwnerA},
-        {201, bindCertificateOwnerA},
-        {202, bindCertificateOwnerB},
-        {203, bindCertificateOwnerB},
-        {204, bindCertificateProtocol},
-        {205, bindCertificate},
-        {51, bindCashOrder},
-        {52, bindCashOrder},
+        {report_kind::PurchaseVatProtocol, bindVatProtocol},
+        {report_kind::SaleVatProtocol, bindVatProtocol},
+        {report_kind::ProcessingProtocol, bindProcessing},
+        {report_kind::PurchaseAccount, bindPurchaseAccount},
+        {report_kind::SaleAccount, bindPurchaseAccount},
+        {report_kind::PurchaseContract, bindDocument},
+        {report_kind::SaleContract, bindDocument},
+        {report_kind::Invoice, bindDocumentAmounts},
+        {report_kind::PartsDeclaration, bindDeclaration},
+        {report_kind::DocumentsByNumber, bindDetail},
+        {report_kind::DocumentList, bindDetail},
+        {report_kind::ArticleMovement, bindDetail},
+        {report_kind::StockQuantities, bindDetail},
+        {report_kind::WasteBook, bindDetail},
+        {report_kind::WasteSummary, bindDetail},
+        {report_kind::CashPersons, bindDetail},
+        {report_kind::CashBook, bindDetail},
+        {report_kind::PurchaseProtocol, bindMasterAndDetail},
+        {report_kind::PurchaseProtocol10, bindMasterAndDetail},
+        {report_kind::PurchaseProtocol20, bindMasterAndDetail},
+        {report_kind::VehicleProtocol10, bindMasterAndDetail},
+        {report_kind::VehicleProtocol20, bindMasterAndDetail},
+        {report_kind::WeeeDeclaration, bindWeeeReception},
+        {report_kind::CertificateAnnex2, bindCertificateOwnerA},
+        {report_kind::CertificateAnnex1, bindCertificateOwnerA},
+        {report_kind::DeclarationAnnex5, bindCertificateOwnerB},
+        {report_kind::VehicleContract, bindCertificateOwnerB},
+        {report_kind::DismantlingProtocol, bindCertificateProtocol},
+        {report_kind::VehicleInvoiceProtocol, bindCertificate},
+        {report_kind::CashReceipt, bindCashOrder},
+        {report_kind::CashPayment, bindCashOrder},
     };
     return table;
 }

@@ -11,6 +11,7 @@
 #include "core/schema_version.h"
 #include "dbtool/db_tool.h"
 #include "reports/form_text.h"
+#include "reports/report_kind.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int checkInstallation(const QString& database) {
         list.bindAll({QDate::currentDate().addYears(-1), QDate::currentDate()});
         list.open();
         list.fetch();
-        const QString report = TformText::TemplateFileName(10);  // the purchase document
+        const QString report = TformText::TemplateFileName(report_kind::DocumentsByNumber);
         if (!QFileInfo::exists(report)) {
             say(QStringLiteral("Няма шаблон %1").arg(report));
             return 1;
