@@ -47,7 +47,13 @@ void refuseOtherAttachments(Tdm& dm, const QString& database) {
 }
 
 void open(Tdm& dm, const QString& database) {
-    if (dm.tryOpenDatabase(database)) return;
+    // A database the service has just restored is brought online a moment
+    // after the service reports the end of its work.
+    for (int attempt = 0;; ++attempt) {
+        if (dm.tryOpenDatabase(database)) return;
+        if (attempt == 40 || !dm.lastOpenError().contains("shutdown")) break;
+        QThread::msleep(250);
+    }
     const QString why = dm.lastOpenError();
     if (why.contains("lock") || why.contains("incompatible"))
         fail(QStringLiteral("Базата %1 е отворена от друга програма (или от сървъра Firebird). "
