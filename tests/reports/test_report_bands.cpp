@@ -83,6 +83,12 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
          2000,
          {},
          {{"date1", "01.01.2026"}, {"date2", "31.12.2026"}, {"skl", "Варна"}}},
+        {21,
+         "'Отпадъци от мед и месинг, вид ' || R AS TEXT, 'кг' AS MR, R * 0.7 AS PRC, "
+         "R * 120.5 AS SUM_QTY, R * R * 84.35 AS SUM_TOT, 'лв.' AS VAL",
+         300,
+         {},
+         {{"date1", "01.01.2026"}, {"date2", "31.12.2026"}, {"total_base", "763014987.50"}}},
         {41,
          "'Отпадъци от мед, вид ' || R AS TEXT, 'кг' AS MR, R * 0.7 AS PRC, R * 120.5 AS SUMQTY, "
          "R * R * 84.35 AS SUMTOT, 'лв.' AS VAL",
@@ -117,6 +123,14 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
           {"saldo_end", "7400.00"},
           {"valuta", "EUR"},
           {"title", "Касова книга"}}},
+        {204,
+         "R AS POZ, '16 01 ' || (10 + MOD(R, 9)) AS CODE1, "
+         "IIF(MOD(R, 4) = 0, 'Части, съдържащи опасни вещества, отделени от ИУМПС', "
+         "'Черни метали от разкомплектоване') AS TEXT1, IIF(MOD(R, 3) = 0, 'Каросерия', "
+         "'Двигател и предавки') AS PLTXT, 'кг' AS MEASURE1, R * 3.5 AS TEGLO",
+         48,
+         {},
+         {{"who5", "Петър Стоянов"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
