@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -290,6 +291,7 @@ TEST_F(SearchWindow, DoubleClickOrEnterInTheGridPicks) {
         TformSearch f(*dm);
         QTimer::singleShot(0, &f, [&f, doubleClick] {
             QTreeView* v = f.cxDocs->view();
+            if (doubleClick) f.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-search.png"));
             if (doubleClick) {
                 const QPoint at = cellRect(f, 0).center();
                 QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
