@@ -88,13 +88,19 @@ void TmainForm::buildNomenclatureCommands() {
     popItem->setDefaultAction(addCommand(popItem, "Редактирай елемент", Qt::Key_F2, itemEdit));
     addCommand(popItem, "Изтрий елемент", Qt::Key_Delete, itemDel);
     addCommand(popItem, "Добави елемент", {}, toDoc)->setVisible(false);
-    // A seat with a scale weighs a whole visit from the lines pane.
-    if (scale::seatScale()) {
-        popItem->addSeparator();
-        addCommand(popItem, "Везна: бруто (пристигане)", {}, [w] { w->visit.arrive(); });
-        addCommand(popItem, "Везна: разтоварен материал", {}, [w] { w->visit.unloaded(); });
-        addCommand(popItem, "Везна: тара (заминаване)", {}, [w] { w->visit.leave(); });
-    }
+    // A seat with a scale weighs a whole visit from the lines pane; the
+    // commands follow the scale settings as saved, without a restart.
+    const QList<QAction*> weighing = {
+        popItem->addSeparator(),
+        addCommand(popItem, "Везна: бруто (пристигане)", {}, [w] { w->visit.arrive(); }),
+        addCommand(popItem, "Везна: разтоварен материал", {}, [w] { w->visit.unloaded(); }),
+        addCommand(popItem, "Везна: тара (заминаване)", {}, [w] { w->visit.leave(); })};
+    auto showWeighing = [weighing] {
+        const bool scale = scale::seatScale() != nullptr;
+        for (QAction* a : weighing) a->setVisible(scale);
+    };
+    showWeighing();  // the seat's scale starts reading with the program
+    connect(popItem, &QMenu::aboutToShow, this, showWeighing);
     cxItems->setContextMenu(popItem);
     // A hidden menu item has no working shortcut: Insert lives on the pane itself.
     auto* insert = new QAction(cxItems);

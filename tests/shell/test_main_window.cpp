@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -19,10 +20,14 @@
 #include "core/settings_table.h"
 #include "documents/form_DocIn.h"
 #include "main_window_parts.h"
+#include "scale/scale_options_page.h"
+#include "scale/seat_scale.h"
 #include "scripted_prompter.h"
 #include "shell/form_Login.h"
 #include "shell/form_main.h"
+#include "shell/form_whoami.h"
 #include "shell/work_area_colors.h"
+#include "sim_indicator.h"
 #include "test_db.h"
 #include "widgets/counterparty_block.h"
 #include "widgets/grid_columns.h"
@@ -305,6 +310,36 @@ TEST_F(MainWindowTest, ScreenshotsOfEveryTab) {
         }
     }
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+// The weighing commands of the lines pane come and go with the scale as the
+// options dialog saves it, in the window already open.
+TEST_F(MainWindowTest, WeighingCommandsFollowTheSavedScale) {
+    scale::forgetSeatScale();
+    TmainForm* w = open();
+    QMenu* menu = part<QMenu>(*w, "popItem");
+    ASSERT_NE(menu, nullptr);
+    auto shown = [menu] {
+        menu->popup(QPoint(0, 0));
+        QStringList out;
+        for (const QAction* a : menu->actions())
+            if (a->isVisible() && a->text().startsWith("Везна:")) out << a->text();
+        menu->close();
+        return out;
+    };
+    SimIndicator indicator;
+    const QStringList weighing = {"Везна: бруто (пристигане)", "Везна: разтоварен материал",
+                                  "Везна: тара (заминаване)"};
+    EXPECT_EQ(shown(), QStringList());  // started with no scale
+    for (const QString& port : {indicator.port(), QString(), indicator.port(), QString()}) {
+        SCOPED_TRACE(port.toStdString());
+        {
+            TformWhoAmI options(*dm, w);
+            options.scalePage->boxPort->setCurrentText(port);
+            options.reject();  // closing saves
+        }
+        EXPECT_EQ(shown(), port.isEmpty() ? QStringList() : weighing);
+    }
 }
 
 TEST_F(MainWindowTest, DocumentKeysAndToolbarActOnTheActiveTab) {
