@@ -88,7 +88,7 @@ void ChartPanel::setChart(QChart* chart, bool empty, const QString& note) {
     QChart* old = view->chart();
     view->setChart(chart);
     delete old;
-    const QString text = empty ? QStringLiteral("Няма данни за избрания период.") : note;
+    const QString text = empty ? emptyNote_ : note;
     lblNote->setText(text);
     lblNote->setVisible(!text.isEmpty());
 }

@@ -18,6 +18,8 @@ public:
     // Takes the chart; an empty one says so in place of the note.
     void setChart(QChart* chart, bool empty, const QString& note = QString());
     void setTitle(const QString& title);
+    // What an empty chart says; by default that the period has nothing.
+    void setEmptyNote(const QString& text) { emptyNote_ = text; }
     const QString& title() const { return title_; }
     QString note() const;
 
@@ -35,4 +37,5 @@ public:
 
 private:
     QString title_, fileName_;
+    QString emptyNote_ = QStringLiteral("Няма данни за избрания период.");
 };

@@ -106,6 +106,7 @@ TformDashboard::TformDashboard(Tdm& dm, const fb::ConnectParams& params, qint64 
     chartPurchases = new ChartPanel("Покупки по месеци", "Табло - покупки");
     chartSales = new ChartPanel("Продажби по месеци", "Табло - продажби");
     chartStock = new ChartPanel("Наличност по групи", "Табло - наличност");
+    chartStock->setEmptyNote("Няма наличност.");  // of the day, whatever the period
     chartCash = new ChartPanel("Каса по дни", "Табло - каса");
     chartSuppliers = new ChartPanel("Най-големи доставчици", "Табло - доставчици");
     chartBuyers = new ChartPanel("Най-големи купувачи", "Табло - купувачи");

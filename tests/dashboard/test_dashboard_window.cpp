@@ -89,6 +89,7 @@ TEST_F(DashboardTest, TheWindowDrawsEachSeriesAndSavesEachChart) {
     cashOrder(1, 0, 2, QDate(2026, 1, 10), "Продажба", 60);
     cashOrder(2, 0, 1, QDate(2025, 11, 1), "Захранване", 300);
     cashOrder(2, 1, 1, QDate(2025, 11, 12), "Изкупуване", 14.5);
+    dm->run("INSERT INTO SKL (ID, NAM) VALUES (3, 'Русе')");
     dm->commitRetaining();
 
     TformDashboard w(*dm, Tdm::connectParams(db.path()), 0);
@@ -153,7 +154,15 @@ TEST_F(DashboardTest, TheWindowDrawsEachSeriesAndSavesEachChart) {
     for (ChartPanel* p : {w.chartPurchases, w.chartSales, w.chartSuppliers, w.chartBuyers})
         EXPECT_EQ(p->note(), "Няма данни за избрания период.") << p->title().toStdString();
     EXPECT_FALSE(seriesOf<QStackedBarSeries>(w.chartPurchases));
+    EXPECT_TRUE(seriesOf<QHorizontalBarSeries>(w.chartStock));  // the stock is of today
     screenshot(w, "dashboard-empty.png");
+
+    // A site that never received anything has no stock on any period.
+    w.boxSkl->setCurrentIndex(w.boxSkl->findText("Русе"));
+    showRange(w, QDate(2025, 11, 1), QDate(2026, 1, 31));
+    EXPECT_EQ(w.chartStock->note(), "Няма наличност.");
+    EXPECT_EQ(w.chartPurchases->note(), "Няма данни за избрания период.");
+    screenshot(w, "dashboard-no-stock.png");
 }
 
 TEST_F(DashboardTest, OpenedFromTheReportsMenuAndItsKeyOnce) {
