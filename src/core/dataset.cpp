@@ -235,9 +235,34 @@ QVector<QVariant> DataSet::readRow(const QString& sql, const QVariant& id) const
     return row;
 }
 
+// A number its column cannot hold is refused before it is sent, in the
+// operator's words: a computed sum may outgrow its column, and the server
+// would answer in English or keep a value that breaks the sums made of it.
+// Values read from the database and left alone are not judged again.
+void DataSet::checkRanges() {
+    const QString t = table().toUpper();
+    if (t.isEmpty()) return;
+    if (!columns_) columns_ = columnTypesOf(dm_, t);
+    const QVector<QVariant>& row = rows_[current_];
+    for (int i = 0; i < dbFieldCount_; ++i) {
+        const QVariant& v = row[i];
+        const bool unchanged = i < original_.size() && !original_[i].isNull() && v == original_[i];
+        if (v.isNull() || unchanged) continue;
+        const ColumnType type = columns_->value(t + '.' + fields_[i]);
+        if (type.kind != ColumnType::Integer && type.kind != ColumnType::Float) continue;
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok && !holds(type, d))
+            throw fb::ValueRefused(
+                QStringLiteral("%1 не може да бъде %2: полето приема числа %3.")
+                    .arg(fields_[i], QString::number(d, 'g', 15), rangeText(type)));
+    }
+}
+
 void DataSet::post() {
     if (!isEditing()) return;
     if (beforePost_) beforePost_(*this);
+    checkRanges();
     const State editing = state_;
     const bool inserting = state_ == State::Insert;
     if (inserting && !generator_.isEmpty() && hasField(kKey) && value(kKey).isNull())

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
+
+#include "core/value_ranges.h"
 
 class Tdm;
 
@@ -115,12 +118,14 @@ private:
     void refreshAfterWrite();
     QVariant nextKey();
     void buildWriteStatements();
+    void checkRanges();
     bool quiet() const { return disabled_ > 0; }
 
     Tdm& dm_;
     QString selectSql_, refreshSql_, insertSql_, modifySql_, deleteSql_;
     QString generator_;
     QString updateTable_, table_;
+    std::optional<ColumnTypes> columns_;  // of table(), read once
     QStringList readOnly_;
     KeyFrom keyFrom_ = KeyFrom::Post;
     QStringList calcNames_;

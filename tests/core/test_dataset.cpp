@@ -52,6 +52,52 @@ TEST_F(DocDataSetTest, InsertDrawsKeyFillsDefaultsAndReadsBack) {
     EXPECT_EQ(docs.value("ID").toLongLong(), id);
 }
 
+// What a column cannot hold is refused before it is sent, whether typed or
+// computed; a value read back and left alone is not judged again.
+TEST_F(DocDataSetTest, ANumberPastItsColumnIsRefusedBeforeItIsSent) {
+    const qint64 id = newDoc(1);
+    DataSet lines{*dm};
+    defineItemDataSet(lines, int(id));
+    lines.open();
+    struct Case {
+        const char* field;
+        QVariant value;
+        const char* message;  // empty: taken
+    };
+    const Case cases[] = {
+        {"TOT", 9'999'999.999 * 9'999'999.99999,
+         "TOT не може да бъде 99999999989900: полето приема числа от -99999999.99 до 99999999.99."},
+        {"QTY", -10'000'000.0, "QTY не може да бъде -10000000"},
+        {"QTY", 9'999'999.999, ""},
+    };
+    for (const Case& c : cases) {
+        lines.append();
+        lines.setValue("DOCID", id);
+        lines.setValue("PLID", 1);
+        lines.setValue(c.field, c.value);
+        try {
+            lines.post();
+            EXPECT_STREQ(c.message, "") << c.field;
+        } catch (const fb::ValueRefused& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message)) && *c.message)
+                << e.message().toStdString();
+            EXPECT_EQ(lines.state(), DataSet::State::Insert);
+            lines.cancel();
+        }
+    }
+    EXPECT_EQ(dm->GetQueryResult("SELECT COUNT(*) FROM ITEM", false).toInt(), 1);
+    // An old number past the range stays editable as long as it is left alone.
+    ASSERT_TRUE(dm->ExecQuery("UPDATE DOC SET DOCNUM=9223372036854775807 WHERE ID=?", false, {id}));
+    docs.open();
+    docs.edit();
+    docs.setValue("DOCTEXT", "стар");
+    docs.post();
+    docs.edit();
+    docs.setValue("DOCNUM", 1'000'000'000LL);
+    EXPECT_THROW(docs.post(), fb::ValueRefused);
+    docs.cancel();
+}
+
 TEST_F(DocDataSetTest, ComputedSumsFollowTheLiveLines) {
     const qint64 id = newDoc(1);
     addLine(id, 2, 1.5);
