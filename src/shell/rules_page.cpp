@@ -27,7 +27,9 @@ RulesPage::RulesPage(QWidget* parent) : QWidget(parent) {
         for (const rules::Field& f : r->fields) captions << f.caption;
         auto* table = new QTableWidget(0, int(captions.size()), box);
         table->setHorizontalHeaderLabels(captions);
+        // The day keeps its whole caption; the values share the rest.
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         table->verticalHeader()->hide();
         table->setMinimumHeight(110);
         tables.push_back(table);

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -131,6 +131,21 @@ TEST_F(WhoAmITest, DatedRulesAreShownAndAChangeOfTheLawIsStored) {
         t->setItem(2, 0, new QTableWidgetItem("01.07.2030"));
         t->setItem(2, 1, new QTableWidgetItem("5"));
         f.tabs->setCurrentWidget(f.rulesPage);
+        f.show();
+        // Every caption fits, the day's too beside two values, from the
+        // narrowest dialog to the width of a small screen.
+        for (const int width : {f.minimumWidth(), 1366}) {
+            f.resize(width, 700);
+            QApplication::processEvents();
+            for (const QTableWidget* table : f.rulesPage->tables) {
+                const QHeaderView* h = table->horizontalHeader();
+                for (int c = 0; c < table->columnCount(); ++c)
+                    EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c))
+                        << width << " " << table->horizontalHeaderItem(c)->text().toStdString();
+            }
+        }
+        f.resize(f.minimumWidth(), 600);
+        QApplication::processEvents();
         f.grab().save(QDir(ZELVANT_BUILD_DIR).filePath("screen-settings-rules.png"));
         f.accept();
     }
