@@ -4,6 +4,7 @@
 
 #include "core/data_module.h"
 #include "core/display_format.h"
+#include "core/lookups.h"
 #include "core/settings_table.h"
 
 namespace currency {
@@ -156,14 +157,7 @@ double articlePrice(double p1, double p2, double p3, double levaPerUsd, double l
 
 double articlePrice(Tdm& dm, qint64 articleId, Currency currency) {
     if (!currency.isEuro()) return dm.get_sell_price_bgl(articleId);
-    auto price = [&](const char* column) {
-        return dm
-            .GetQueryResult(
-                QStringLiteral("SELECT FIRST 1 %1 FROM PL WHERE ID=?").arg(QLatin1String(column)),
-                true, {articleId})
-            .toDouble();
-    };
-    const double p1 = price("P1"), p2 = price("P2"), p3 = price("P3");
+    const auto [p1, p2, p3] = lookups::articlePrices(dm, articleId);
     // The dollar rate is asked only when the dollar price is the one used.
     const double usd = p1 == 0 && p2 == 0 && p3 != 0 ? dm.get_usd_ratio(QDate::currentDate()) : 0;
     return articlePrice(p1, p2, p3, usd, 0, currency);

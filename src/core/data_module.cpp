@@ -7,38 +7,26 @@
 #include <cmath>
 
 #include "core/app_globals.h"
+#include "core/config_table.h"
 #include "core/firebird/db_error.h"
 #include "core/firebird/statement.h"
+#include "core/lookups.h"
 #include "core/numbering.h"
 #include "core/password_hash.h"
 #include "core/settings_table.h"
-#include "core/sql_literals.h"
 
 Tdm::Tdm(QObject* parent) : QObject(parent) {}
 
 Tdm::~Tdm() {
-    if (!sessionOpen) return;
-    if (tr_.isActive()) {
-        try {
-            tr_.commit();
-        } catch (const fb::DbError&) {
-            tr_.rollback();
-        }
-    }
-    db_.close();
+    if (sessionOpen) session_.finish();
 }
 
 void Tdm::commitRetaining() {
-    if (unitDepth_ > 0) return;
-    tr_.commitRetaining();
+    session_.commitRetaining();
 }
 
 void Tdm::freshTransaction() {
-    if (unitDepth_ > 0 || tr_.openCursors() > 0) {
-        commitRetaining();
-        return;
-    }
-    tr_.commit();
+    session_.freshTransaction();
 }
 
 fb::ConnectParams Tdm::connectParams(const QString& database) {
@@ -56,9 +44,7 @@ bool Tdm::tryOpenDatabase(const QString& name) {
     lastOpenError_.clear();
     const fb::ConnectParams params = connectParams(name);
     try {
-        tr_.rollback();
-        db_.close();
-        db_.open(params);
+        session_.open(params);
     } catch (const fb::ConnectionLost& e) {
         lastOpenError_ = e.reason();
     } catch (const fb::DbError& e) {
@@ -86,7 +72,7 @@ QVariant Tdm::GetQueryResult(const QString& sql, bool commit, const QVariantList
             }
         }
     } after{*this, commit};
-    fb::Statement q(tr_, sql);
+    fb::Statement q(tr(), sql);
     q.bindAll(params);
     q.open();
     return q.fetch() && q.columnCount() > 0 ? q.value(0) : QVariant();
@@ -96,7 +82,7 @@ QStringList Tdm::GetQueryResultSL(const QString& sql, bool byRows, const QVarian
     commitRetaining();
     QStringList out;
     {
-        fb::Statement q(tr_, sql);
+        fb::Statement q(tr(), sql);
         q.bindAll(params);
         q.open();
         if (!byRows) {
@@ -114,7 +100,7 @@ ListEntries Tdm::GetQueryResultSLWithIds(const QString& sql, const QVariantList&
     commitRetaining();
     ListEntries out;
     {
-        fb::Statement q(tr_, sql);
+        fb::Statement q(tr(), sql);
         q.bindAll(params);
         q.open();
         while (q.fetch()) out.append({q.value(1).toString(), q.value(0).toLongLong()});
@@ -127,7 +113,7 @@ bool Tdm::ExecQuery(const QString& sql, bool commit, const QVariantList& params)
     bool ok = true;
     try {
         if (commit) commitRetaining();
-        fb::Statement q(tr_, sql);
+        fb::Statement q(tr(), sql);
         q.bindAll(params);
         q.execute();
     } catch (const fb::DbError&) {
@@ -144,14 +130,14 @@ bool Tdm::ExecQuery(const QString& sql, bool commit, const QVariantList& params)
 }
 
 qint64 Tdm::run(const QString& sql, const QVariantList& params) {
-    fb::Statement q(tr_, sql);
+    fb::Statement q(tr(), sql);
     q.bindAll(params);
     q.execute();
     return q.affectedRows();
 }
 
 qint64 Tdm::InsertReturningId(const QString& sql, const QVariantList& params) {
-    fb::Statement q(tr_, sql);
+    fb::Statement q(tr(), sql);
     q.bindAll(params);
     q.execute();
     return q.hasRow() ? q.value(0).toLongLong() : 0;
@@ -167,16 +153,11 @@ void Tdm::WriteLog(const QString& text) {
 }
 
 QString Tdm::cfgRead(const QString& section, const QString& key, const QString& def) {
-    const QVariant id = GetQueryResult("SELECT ID FROM CONFIG WHERE SECTION=? AND KEYWORD=?", true,
-                                       {SqlClean(section), SqlClean(key)});
-    if (id.isNull()) return def;
-    return GetQueryResult("SELECT VALUE1 FROM CONFIG WHERE ID=?", true, {id}).toString();
+    return ConfigTable(*this).read(section, key, def);
 }
 
 int Tdm::settingInt(const QString& text) {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? v : 0;
+    return ConfigTable::toInt(text);
 }
 
 QString Tdm::cfgLoadStr(const QString& section, const QString& key, const QString& def) {
@@ -192,10 +173,7 @@ int Tdm::cfgLoadInt(const QString& section, const QString& key, int def) {
 }
 
 void Tdm::cfgStore(const QString& section, const QString& key, const QString& value) {
-    // One statement, so a failure leaves neither a new empty key nor half a change.
-    run("UPDATE OR INSERT INTO CONFIG (SECTION,KEYWORD,VALUE1) VALUES (?,?,?) "
-        "MATCHING (SECTION,KEYWORD)",
-        {SqlClean(section), SqlClean(key), SqlClean(value)});
+    ConfigTable(*this).store(section, key, value);
 }
 
 bool Tdm::cfgSaveStr(const QString& section, const QString& key, const QString& value) {
@@ -235,20 +213,15 @@ qint64 Tdm::getLatestKKNum(int sklId, int docType) {
 
 std::optional<ListEntries> Tdm::get_skl_list() {
     try {
-        return GetQueryResultSLWithIds("SELECT ID,NAM FROM SKL ORDER BY 1");
+        return lookups::sites(*this);
     } catch (const fb::DbError&) {
         return std::nullopt;
     }
 }
 
 double Tdm::ratio(const char* column, const QDate& date) {
-    if (!date.isValid()) return 0;
     try {
-        return GetQueryResult(QStringLiteral("SELECT FIRST 1 %1 FROM RATIO WHERE RDATE <= ? "
-                                             "ORDER BY RDATE DESC")
-                                  .arg(QLatin1String(column)),
-                              false, {date})
-            .toDouble();
+        return lookups::ratio(*this, column, date);
     } catch (const fb::DbError&) {
         return 0;
     }
@@ -271,22 +244,7 @@ double roundPrice5(double value) {
 }
 
 double Tdm::get_sell_price_bgl(qint64 articleId) {
-    auto price = [&](const char* column) {
-        return GetQueryResult(QStringLiteral("SELECT FIRST 1 %1 FROM PL WHERE ID=?")
-                                  .arg(QLatin1String(column)),
-                              true, {articleId})
-            .toDouble();
-    };
-    const double p1 = price("P1"), p2 = price("P2"), p3 = price("P3");
-    const QDate today = QDate::currentDate();
-    double result = 0;
-    if (p1 != 0)
-        result = p1;
-    else if (p2 != 0)
-        result = p2 * get_eur_ratio(today);
-    else if (p3 != 0)
-        result = p3 * get_usd_ratio(today);
-    return roundPrice5(result);
+    return lookups::sellPriceBgl(*this, articleId);
 }
 
 bool Tdm::checkUsernamePassword(const QString& user, const QString& password) {

@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "core/firebird/connection.h"
+#include "core/db_session.h"
 
 enum class NumberSeries;
 // An entry of a list read by rows with IDs: the text shown and the ID it carries.
@@ -18,9 +18,11 @@ struct ListEntry {
 };
 using ListEntries = QList<ListEntry>;
 
-// The data module: the one connection and the one transaction of this seat,
-// the query helpers, the settings kept in CONFIG and the numbering lookups.
-// Values travel as bound parameters ("?" in the SQL text, in order).
+// The data module: the one connection and the one transaction of this seat
+// (DbSession), the query helpers, and the operations over the settings kept in
+// CONFIG (ConfigTable), the numbering (numbering.h) and the lookups (lookups.h)
+// with the defaults their callers expect. Values travel as bound parameters
+// ("?" in the SQL text, in order).
 class Tdm : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +33,8 @@ public:
     // so that the end of the run commits nothing.
     bool sessionOpen = false;
 
-    fb::Attachment& db() { return db_; }
-    fb::Transaction& tr() { return tr_; }
+    fb::Attachment& db() { return session_.db(); }
+    fb::Transaction& tr() { return session_.tr(); }
     // Publishes this seat's work; inside a UnitOfWork it waits for the
     // outermost unit's commit.
     void commitRetaining();
@@ -50,10 +52,10 @@ public:
     qint64 run(const QString& sql, const QVariantList& params = {});
 
     // Bookkeeping of UnitOfWork.
-    int enterUnit() { return ++unitDepth_; }
-    void leaveUnit() { --unitDepth_; }
-    int unitDepth() const { return unitDepth_; }
-    qint64 nextSavepointNumber() { return ++savepoints_; }
+    int enterUnit() { return session_.enterUnit(); }
+    void leaveUnit() { session_.leaveUnit(); }
+    int unitDepth() const { return session_.unitDepth(); }
+    qint64 nextSavepointNumber() { return session_.nextSavepointNumber(); }
 
     QVariant GetQueryResult(const QString& sql, bool commit, const QVariantList& params = {});
     QStringList GetQueryResultSL(const QString& sql, bool byRows, const QVariantList& params = {});
@@ -97,11 +99,8 @@ private:
     qint64 latest(NumberSeries series, int sklId, int docType);
     double ratio(const char* column, const QDate& date);
 
-    fb::Attachment db_;
-    fb::Transaction tr_{db_};
+    DbSession session_;
     QString lastOpenError_;
-    int unitDepth_ = 0;
-    qint64 savepoints_ = 0;
 };
 
 // Rounds to five decimals, a tie going to the even digit.
