@@ -1,6 +1,7 @@
 #include "core/firebird/service.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 using namespace Firebird;
 
@@ -16,6 +17,8 @@ DatabaseName DatabaseName::parse(const QString& name) {
 }
 
 namespace {
+
+constexpr int kPollMs = 50, kMaxWaitMs = 60000;
 
 struct ServiceCloser {
     void operator()(IService* p) const noexcept {
@@ -64,6 +67,16 @@ void BackupService::run(const std::function<void(IXpbBuilder*, ThrowStatusWrappe
             if (len == 0) break;
             if (progress)
                 progress(QString::fromUtf8(reinterpret_cast<const char*>(p), int(len)).trimmed());
+        }
+        // The last line comes before the work has let go of its files: a backup
+        // read, or a restored database opened, at once could find them unfinished.
+        const unsigned char running[] = {isc_info_svc_running};
+        for (int waited = 0; waited < kMaxWaitMs; waited += kPollMs) {
+            service->query(st.w(), 0, nullptr, sizeof running, running, sizeof buf, buf);
+            if (buf[0] != isc_info_svc_running) break;
+            const int value = buf[1] | (buf[2] << 8) | (buf[3] << 16) | (buf[4] << 24);
+            if (value == 0) break;
+            QThread::msleep(kPollMs);
         }
     });
 }
