@@ -186,7 +186,7 @@ void TformText::prepareReport(bool force) {
     engine.setWatermark(watermark);
     if (sources_.params) {
         // A period report may run to hundreds of pages.
-        WaitWindow wait("Подготвям справката ...", "Моля изчакайте...");
+        ReportWait wait(engine, "Подготвям справката ...");
         engine.prepare();
     } else {
         engine.prepare();
@@ -204,6 +204,8 @@ bool TformText::printReport() {
     // the extension given here goes instead of the year of "… от 01.01.2027".
     printer_->setDocName(fileNameFor(engine.reportName()) + QStringLiteral(".pdf"));
     if (!printUi().choosePrinter(*printer_, this)) return false;
+    std::optional<ReportWait> wait;
+    if (sources_.params) wait.emplace(engine, "Отпечатвам справката ...");
     engine.printAside(printer_.get());
     return true;
 }
@@ -247,8 +249,8 @@ void TformText::btnPDFClick() {
     if (!file.isEmpty()) {
         bool written = false;
         {
-            std::optional<WaitWindow> wait;
-            if (sources_.params) wait.emplace("Създавам PDF файла ...", "Моля изчакайте...");
+            std::optional<ReportWait> wait;
+            if (sources_.params) wait.emplace(engine, "Създавам PDF файла ...");
             written = engine.exportPdf(file);
         }
         if (written)

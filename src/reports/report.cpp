@@ -2,14 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include "core/prompter.h"
 #include "reports/report_pages.h"
 #include "reports/report_worker.h"
 
-Report::Report() : worker_(std::make_unique<ReportWorker>()) {
+Report::Report() : told_(std::make_unique<QObject>()), worker_(std::make_unique<ReportWorker>()) {
     worker_->run([this] { pages_ = std::make_unique<ReportPages>(QString(), pictures_); },
                  ReportWorker::Wait::Block);
 }
@@ -68,11 +70,27 @@ QString Report::reportName() const {
     return pages_->title();
 }
 
+Report::Progress Report::toldAside() const {
+    if (!progress_) return {};
+    QObject* target = told_.get();
+    // Queued to the windows' thread; words still on the way when the report is gone are dropped
+    // with their target.
+    return [this, target](const QString& done) {
+        QMetaObject::invokeMethod(
+            target,
+            [this, done] {
+                if (progress_) progress_(done);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
 void Report::prepare() {
+    const Progress told = toldAside();
     worker_->run(
-        [this] {
+        [this, &told] {
             pages_.reset();
-            pages_ = std::make_unique<ReportPages>(renderHtml(), pictures_);
+            pages_ = std::make_unique<ReportPages>(renderHtml(), pictures_, told);
         },
         ReportWorker::Wait::KeepPainting);
 }
@@ -99,19 +117,22 @@ void Report::print(QPagedPaintDevice* device) const {
 }
 
 void Report::printAside(QPagedPaintDevice* device) const {
-    worker_->run([this, device] { pages_->print(device); }, ReportWorker::Wait::KeepPainting);
+    const Progress told = toldAside();
+    worker_->run([this, device, &told] { pages_->print(device, told); },
+                 ReportWorker::Wait::KeepPainting);
 }
 
 bool Report::exportPdf(const QString& file) const {
     QFile::remove(file);
+    const Progress told = toldAside();
     worker_->run(
-        [this, &file] {
+        [this, &file, &told] {
             QPdfWriter writer(file);
             writer.setPageLayout(pageLayout());
             writer.setResolution(300);
             writer.setTitle(reportName());
             writer.setCreator(QStringLiteral("Zelvant"));
-            pages_->print(&writer);
+            pages_->print(&writer, told);
         },
         ReportWorker::Wait::KeepPainting);
     return QFileInfo(file).size() > 0;
@@ -121,4 +142,16 @@ QImage Report::pageImage(int page, const QSize& size) const {
     QImage image;
     worker_->run([&] { image = pages_->pageImage(page, size); }, ReportWorker::Wait::Block);
     return image;
+}
+
+ReportWait::ReportWait(Report& report, const QString& message) : report_(report) {
+    const QString caption = QStringLiteral("Моля изчакайте...");
+    ShowWait(message, caption);
+    report_.setProgress(
+        [message, caption](const QString& done) { ShowWait(message + '\n' + done, caption); });
+}
+
+ReportWait::~ReportWait() {
+    report_.setProgress({});
+    HideWait();
 }

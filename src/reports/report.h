@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
+#include <functional>
 #include <memory>
 
 #include "core/currency.h"
 
 class DataSet;
+class QObject;
 class QPagedPaintDevice;
 class QPainter;
 class ReportPages;
@@ -129,7 +131,15 @@ public:
     // One page (0-based) drawn at the given size, for the preview.
     QImage pageImage(int page, const QSize& size) const;
 
+    // Told in the windows' thread, now and then, how far preparing, printing
+    // and exporting have come ("Подредени редове: 400"); empty: not told.
+    using Progress = std::function<void(const QString& done)>;
+    void setProgress(Progress shown) { progress_ = std::move(shown); }
+
 private:
+    // For the report's thread: hands the words over to progress_.
+    Progress toldAside() const;
+
     QString template_;
     QMap<QString, QString> variables_;
     const DataSet* master_ = nullptr;
@@ -141,8 +151,22 @@ private:
     QHash<QString, QImage> pictures_;
     QString reportName_;
     mutable QString error_;
+    Progress progress_;
+    std::unique_ptr<QObject> told_;  // in the windows' thread: the target of the progress
     std::unique_ptr<ReportWorker> worker_;
     std::unique_ptr<ReportPages> pages_;  // lives and dies in the worker's thread
+};
+
+// The wait window around a report's long work, telling how far it has come.
+class ReportWait {
+public:
+    ReportWait(Report& report, const QString& message);
+    ~ReportWait();
+    ReportWait(const ReportWait&) = delete;
+    ReportWait& operator=(const ReportWait&) = delete;
+
+private:
+    Report& report_;
 };
 
 // The arithmetic of the template functions: numbers, + - * / and brackets;

@@ -194,7 +194,7 @@ BandStyleSheet::BandStyleSheet(const QString& css) {
 }
 
 BandTable::BandTable(const QString& html, const BandStyleSheet& css, const QFont& base,
-                     double width, QPaintDevice* device)
+                     double width, QPaintDevice* device, const std::function<void()>& measured)
     : device_(device) {
     const int open = html.indexOf('>');
     const QString tableTag = html.left(open + 1);
@@ -235,6 +235,7 @@ BandTable::BandTable(const QString& html, const BandStyleSheet& css, const QFont
         double content = 0;
         for (Cell& cell : row.cells) content = std::max(content, cell.height = measure(cell));
         row.height = content + 2 * padding_ + border_;
+        if (measured) measured();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <QVector>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -39,9 +40,10 @@ private:
 // <b>, <i>, <span class> and <br>. Each cell is measured on its own.
 class BandTable {
 public:
-    // `html` is the table's markup, from <table to </table>.
+    // `html` is the table's markup, from <table to </table>; `measured` is
+    // told of every row measured, for a long table's progress.
     BandTable(const QString& html, const BandStyleSheet& css, const QFont& base, double width,
-              QPaintDevice* device);
+              QPaintDevice* device, const std::function<void()>& measured = {});
 
     int headerRows() const { return headerRows_; }
     int rowCount() const { return int(rows_.size()); }  // header rows included, first

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr double kBandGap = 6;  // between a band and the body
+// How often long work tells how far it has come: short reports say nothing.
+constexpr int kRowsTold = 200;
+constexpr int kPagesTold = 10;
 
 // A paint device of fixed resolution for the layout, so pages look the same
 // on every screen.
@@ -79,7 +82,8 @@ const QRegularExpression& bandedTable() {
 
 }  // namespace
 
-ReportPages::ReportPages(QString filled, const QHash<QString, QImage>& pictures) {
+ReportPages::ReportPages(QString filled, const QHash<QString, QImage>& pictures,
+                         const Progress& progress) {
     QString html = placePictures(filled, pictures, resources_);
     filled = QString();  // a long report's text is big: one copy at a time
     static const QRegularExpression head(
@@ -93,7 +97,7 @@ ReportPages::ReportPages(QString filled, const QHash<QString, QImage>& pictures)
     bodyTop_ = header_.html.isEmpty() ? 0 : header_.height + kBandGap;
     bodyHeight_ =
         paper_.height() - bodyTop_ - (footer_.html.isEmpty() ? 0 : footer_.height + kBandGap);
-    splitBody(html);
+    splitBody(html, progress);
     empty_ = newDocument(QString());
     title_ = newDocument(html.left(html.indexOf(QLatin1String("</head>"), 0, Qt::CaseInsensitive)))
                  ->metaInformation(QTextDocument::DocumentTitle)
@@ -112,7 +116,7 @@ ReportPages::~ReportPages() = default;
 
 // HTML blocks between the banded tables; the first holds the head, the
 // others are given it for their styles.
-void ReportPages::splitBody(const QString& html) {
+void ReportPages::splitBody(const QString& html, const Progress& progress) {
     const BandStyleSheet css([this] {
         static const QRegularExpression style(QStringLiteral("<style\\b[^>]*>(.*?)</style>"),
                                               QRegularExpression::CaseInsensitiveOption |
@@ -137,6 +141,11 @@ void ReportPages::splitBody(const QString& html) {
         part.doc = newDocument(first ? text : open + text);
         parts_.push_back(std::move(part));
     };
+    int measured = 0;  // rows of all the tables so far
+    const std::function<void()> rowMeasured = [&measured, &progress] {
+        if (++measured % kRowsTold == 0)
+            progress(QStringLiteral("Подредени редове: %1").arg(measured));
+    };
     auto it = bandedTable().globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -144,7 +153,8 @@ void ReportPages::splitBody(const QString& html) {
         last = m.capturedEnd();
         Part part;
         part.table = std::make_unique<BandTable>(m.captured(), css, defaultFont(), paper_.width(),
-                                                 layoutDevice());
+                                                 layoutDevice(),
+                                                 progress ? rowMeasured : std::function<void()>());
         parts_.push_back(std::move(part));
     }
     addBlock(html.mid(last));
@@ -347,19 +357,23 @@ void ReportPages::paintPage(QPainter& painter, int page) const {
     paintBand(painter, footer_, page);
     painter.restore();
 }
-void ReportPages::print(QPagedPaintDevice* device) const {
+void ReportPages::print(QPagedPaintDevice* device, const Progress& progress) const {
     QPainter painter(device);
     if (!painter.isActive()) return;
     const double scale =
         std::min(device->width() / paper_.width(), device->height() / paper_.height());
     painter.scale(scale, scale);
     const QPageRanges ranges = device->pageRanges();
-    bool first = true;
+    int printed = 0;
+    int toPrint = 0;
+    for (int page = 0; page < pageCount(); ++page)
+        toPrint += ranges.isEmpty() || ranges.contains(page + 1);
     for (int page = 0; page < pageCount(); ++page) {
         if (!ranges.isEmpty() && !ranges.contains(page + 1)) continue;
-        if (!first) device->newPage();
-        first = false;
+        if (printed > 0) device->newPage();
         paintPage(painter, page);
+        if (++printed % kPagesTold == 0 && progress)
+            progress(QStringLiteral("Отпечатани страници: %1 от %2").arg(printed).arg(toPrint));
     }
 }
 

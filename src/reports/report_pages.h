@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QTextDocument>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,11 @@ public:
     // Layout pixels: 96 per inch, whatever the device.
     static constexpr int kDpi = 96;
 
-    ReportPages(QString html, const QHash<QString, QImage>& pictures);
+    // Told now and then how far long work has come, in words for the wait window.
+    using Progress = std::function<void(const QString& done)>;
+
+    ReportPages(QString html, const QHash<QString, QImage>& pictures,
+                const Progress& progress = {});
     ~ReportPages();
 
     // The first HTML block of the body (all of it when it has no banded table).
@@ -36,7 +41,7 @@ public:
     // of the printable area, in layout pixels.
     void paintPage(QPainter& painter, int page) const;
     // Every page (or a printer's page range) onto the device, scaled to it.
-    void print(QPagedPaintDevice* device) const;
+    void print(QPagedPaintDevice* device, const Progress& progress = {}) const;
     // The whole sheet of one page, margins included, at the given size.
     QImage pageImage(int page, const QSize& size) const;
 
@@ -59,7 +64,7 @@ private:
     };
     std::unique_ptr<QTextDocument> newDocument(const QString& html) const;
     Band band(const QString& tag, QString& html) const;
-    void splitBody(const QString& html);
+    void splitBody(const QString& html, const Progress& progress);
     void placeBlock(int part, double& y);
     void placeTable(int part, double& y);
     void newPageForTable(int part, double& y);

@@ -231,3 +231,50 @@ TEST(ReportBands, GroupTitlesAndTallRowsAreNeverLeftAtAPageEnd) {
     EXPECT_TRUE(pages[1].contains("начало"));
     EXPECT_TRUE(pages[1].contains("край"));
 }
+
+// Long work shows in its wait window how far it has come, and printing waits
+// for the whole layout: every page is in the file.
+TEST(ReportBands, TheWaitWindowTellsTheRowsLaidOutAndThePagesPrinted) {
+    QTemporaryDir dir;
+    ScriptedPrompter prompts;
+    const int rows = 1300;
+    QString body;
+    for (int i = 1; i <= rows; ++i) body += QString("<tr><td>ред %1</td></tr>\n").arg(i);
+    Report r;
+    r.setTemplateText(
+        "<html><body><table banded width=\"100%\" border=\"1\"><thead><tr><th>Ред</th></tr>"
+        "</thead>\n" +
+        body + "</table></body></html>");
+    QStringList expected{"Подготвям справката ..."};
+    for (int n = 200; n <= rows + 1; n += 200)  // the header row is laid out too
+        expected << QString("Подготвям справката ...\nПодредени редове: %1").arg(n);
+    {
+        ReportWait wait(r, "Подготвям справката ...");
+        r.prepare();
+    }
+    EXPECT_FALSE(prompts.waitShown);
+    EXPECT_EQ(prompts.waits, expected);
+    const int pages = r.pageCount();
+    ASSERT_GE(pages, 20);
+
+    const QString pdf = QDir(dir.path()).filePath("long.pdf");
+    prompts.waits.clear();
+    expected = QStringList{"Създавам PDF файла ..."};
+    for (int p = 10; p <= pages; p += 10)
+        expected
+            << QString("Създавам PDF файла ...\nОтпечатани страници: %1 от %2").arg(p).arg(pages);
+    {
+        ReportWait wait(r, "Създавам PDF файла ...");
+        ASSERT_TRUE(r.exportPdf(pdf));
+    }
+    EXPECT_EQ(prompts.waits, expected);
+    const QStringList text = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(text.size(), pages);
+    EXPECT_TRUE(text.last().contains(QString("ред %1").arg(rows)));
+
+    // Without a wait window nothing is told.
+    prompts.waits.clear();
+    r.prepare();
+    ASSERT_TRUE(r.exportPdf(pdf));
+    EXPECT_TRUE(prompts.waits.isEmpty());
+}
