@@ -37,7 +37,8 @@ void TformSplash::ShowWait(const QString& message, const QString& caption) {
     current->show();
     if (QApplication::applicationState() == Qt::ApplicationActive) current->raise();
     current->repaint();
-    QApplication::processEvents();
+    // Shown again as long work goes on: a click meanwhile must not start other work.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TformSplash::HideWait() {
