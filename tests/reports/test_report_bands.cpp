@@ -41,6 +41,13 @@ struct Case {
 class ReportBandTest : public ReportTest {};
 
 TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
+    // The certificates of the vehicle purchase protocols, one vehicle each.
+    const QString vehicles =
+        "R AS DOCNUM, DATEADD(MOD(R, 365) DAY TO DATE '2026-01-01') AS DOCDATE, "
+        "'В ' || (1000 + R) || ' ВС' AS REGNO, IIF(MOD(R, 5) = 0, 'Фолксваген Голф Вариант "
+        "1.9 TDI комби', 'Опел Астра') AS TEXT, 'Иван Петров Иванов ' || R AS CNAME, "
+        "'75010' || (10000 + R) AS CEGN, 1 AS QTY, 'бр.' AS MR, 200 + R * 41.5 AS BASE, "
+        "20 + R * 4.15 AS TAXR, 180 + R * 37.35 AS NET, 'лв.' AS VAL";
     const Case cases[] = {
         {10,
          documentListFields(),
@@ -131,6 +138,27 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
          48,
          {},
          {{"who5", "Петър Стоянов"}}},
+        {241,
+         vehicles,
+         120,
+         {},
+         {{"num", "3"},
+          {"date1", "01.01.2026"},
+          {"date2", "31.12.2026"},
+          {"show_tax", "1"},
+          {"total_base", "325290.00"},
+          {"total_taxr", "32529.00"},
+          {"total_net", "292761.00"},
+          {"who5", "Петър Стоянов"}}},
+        {242,
+         vehicles,
+         120,
+         {},
+         {{"num", "4"},
+          {"date1", "01.01.2026"},
+          {"date2", "31.12.2026"},
+          {"total_base", "325290.00"},
+          {"who5", "Петър Стоянов"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
