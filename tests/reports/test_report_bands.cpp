@@ -34,6 +34,7 @@ struct Case {
     int rows;
     QString docs;  // of the register of documents, 2 000 rows, if the kind has one
     QMap<QString, QString> variables;
+    QString master = {};  // the fields of the document's one row, if the kind prints one
 };
 
 }  // namespace
@@ -48,6 +49,20 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
         "1.9 TDI комби', 'Опел Астра') AS TEXT, 'Иван Петров Иванов ' || R AS CNAME, "
         "'75010' || (10000 + R) AS CEGN, 1 AS QTY, 'бр.' AS MR, 200 + R * 41.5 AS BASE, "
         "20 + R * 4.15 AS TAXR, 180 + R * 37.35 AS NET, 'лв.' AS VAL";
+    // A document of many lines and its one row (a private seller).
+    const QString lines =
+        "'Отпадъци от ' || IIF(MOD(R, 3) = 0, 'мед, вид', 'желязо, вид') || ' ' || R AS TEXT, "
+        "IIF(MOD(R, 6) = 0, 'смесени, с примеси от пластмаса и гума', '') AS TEXT1, "
+        "IIF(MOD(R, 3) = 0, '17 04 01', '17 04 05') AS CODE1, 'кг' AS MR, R * 125.5 AS QTY, "
+        "0.4 + 0.2 * MOD(R, 5) AS PRC, R * 125.5 * (0.4 + 0.2 * MOD(R, 5)) AS TOT, "
+        "IIF(MOD(R, 17) = 0, 1, 0) AS MANUAL";
+    const QString document =
+        "R + 100 AS DOCNUM, DATE '2026-03-14' AS DOCDATE, 0 AS CISFIRMA, "
+        "'Иван Петров Иванов' AS CNAME, '7501010001' AS CEGN, '645123001' AS CIDCARDNUM, "
+        "'Варна, ул. Шипка 1' AS CADR, 406620.000 AS SUMQTY, 325296.00 AS SUMTOT, "
+        "'в брой' AS PAYWAY, 1000000123 AS NINV, DATE '2026-03-14' AS DINV";
+    const QMap<QString, QString> documentSums = {
+        {"sum_base", "325296.00"}, {"sum_net", "325296.00"}, {"who7", "Мария Колева"}};
     const Case cases[] = {
         {10,
          documentListFields(),
@@ -130,6 +145,7 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
           {"saldo_end", "7400.00"},
           {"valuta", "EUR"},
           {"title", "Касова книга"}}},
+        {100, lines, 80, {}, documentSums, document},
         {204,
          "R AS POZ, '16 01 ' || (10 + MOD(R, 9)) AS CODE1, "
          "IIF(MOD(R, 4) = 0, 'Части, съдържащи опасни вещества, отделени от ИУМПС', "
@@ -162,13 +178,18 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        DataSet data(*dm), docs(*dm);
+        DataSet data(*dm), docs(*dm), master(*dm);
         data.setSelectSql(generatedRows(c.fields, c.rows));
         data.open();
         ASSERT_EQ(data.rowCount(), c.rows);
         Report r;
         ASSERT_TRUE(r.loadFromFile(templatePath(c.kind)));
         r.setDetail(&data);
+        if (!c.master.isEmpty()) {
+            master.setSelectSql(generatedRows(c.master, 1));
+            master.open();
+            r.setMaster(&master);
+        }
         if (!c.docs.isEmpty()) {
             docs.setSelectSql(generatedRows(c.docs, 2000));
             docs.open();
