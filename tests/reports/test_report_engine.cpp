@@ -1,8 +1,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -142,18 +140,13 @@ TEST_F(ReportData, LongReportRepeatsTheTableHeaderOnEveryPage) {
     ASSERT_TRUE(r.loadFromFile(f.fileName()));
     r.prepare();
     EXPECT_GE(r.pageCount(), 4);
-    int headers = 0;
-    for (QTextFrame* frame : r.document().rootFrame()->childFrames())
-        if (auto* table = qobject_cast<QTextTable*>(frame))
-            headers = std::max(headers, table->format().headerRowCount());
-    EXPECT_EQ(headers, 1);
     const QString pdf = dir.filePath("long.pdf");
     ASSERT_TRUE(r.exportPdf(pdf));
     QProcess::execute("pdftoppm", {"-png", "-r", "70", "-f", "2", "-l", "2", pdf,
                                    QDir(ZELVANT_BUILD_DIR).filePath("report-100-long")});
     const QStringList pages = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 4);
-    EXPECT_TRUE(pages[2].contains("Вид на отпадъка"));
+    for (const QString& page : pages) EXPECT_TRUE(page.contains("Вид на отпадъка"));
     EXPECT_TRUE(pages.last().contains(AmountInWords(amounts.net)));
 }
 
