@@ -146,6 +146,12 @@ TEST_F(ReportBandTest, PagesHoldTheRowsOfTheDocumentLayout) {
           {"valuta", "EUR"},
           {"title", "Касова книга"}}},
         {100, lines, 80, {}, documentSums, document},
+        {101,
+         lines,
+         80,
+         {},
+         {{"sum_base", "325296.00"}, {"sum_tax", "0.00"}, {"sum_gross", "325296.00"}},
+         document},
         {204,
          "R AS POZ, '16 01 ' || (10 + MOD(R, 9)) AS CODE1, "
          "IIF(MOD(R, 4) = 0, 'Части, съдържащи опасни вещества, отделени от ИУМПС', "
