@@ -119,11 +119,9 @@ int main(int argc, char** argv) {
     QuietPrompter prompter(false);
     setPrompter(&prompter);
     const QString path = benchDatabasePath(dir.path());
-    Tdm dm;
-    if (!dm.tryOpenDatabase(path)) {
-        std::fprintf(stderr, "zelvant_bench_dashboard: cannot open %s\n", qPrintable(path));
-        return 1;
-    }
+    const std::unique_ptr<Tdm> opened = openBenchDatabase(path, "zelvant_bench_dashboard");
+    if (!opened) return 1;
+    Tdm& dm = *opened;
     g_dm = &dm;
     const QDate last = dm.GetQueryResult("SELECT MAX(DOCDATE) FROM DOC", false).toDate();
     if (!last.isValid()) return 1;

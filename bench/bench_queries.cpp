@@ -387,11 +387,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString path = benchDatabasePath(dir.path());
-    auto dm = std::make_unique<Tdm>();
-    if (!dm->tryOpenDatabase(path)) {
-        std::fprintf(stderr, "zelvant_bench: cannot open %s\n", qPrintable(path));
-        return 1;
-    }
+    std::unique_ptr<Tdm> dm = openBenchDatabase(path, "zelvant_bench");
+    if (!dm) return 1;
     g_dm = dm.get();
 
     // The windows follow the data, so an older database measures the same thing.

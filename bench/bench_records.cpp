@@ -130,11 +130,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString path = benchDatabasePath(dir.path());
-    auto dm = std::make_unique<Tdm>();
-    if (!dm->tryOpenDatabase(path)) {
-        std::fprintf(stderr, "zelvant_bench_records: cannot open %s\n", qPrintable(path));
-        return 1;
-    }
+    std::unique_ptr<Tdm> dm = openBenchDatabase(path, "zelvant_bench_records");
+    if (!dm) return 1;
     g_dm = dm.get();
     const QDate last = dm->GetQueryResult("SELECT MAX(DOCDATE) FROM DOC", false).toDate();
     if (!last.isValid()) {

@@ -1035,3 +1035,10 @@ QString documentListFields() {
         "IIF(MOD(R, 11) = 0, 'с товарителница и кантарна бележка ' || R, '') AS DOCTEXT, "
         "R * 12.37 AS TOTAL, IIF(MOD(R, 97) = 0, 1, 0) AS ANUL, 'лв.' AS VAL");
 }
+
+std::unique_ptr<Tdm> openBenchDatabase(const QString& path, const char* program) {
+    auto dm = std::make_unique<Tdm>();
+    if (dm->tryOpenDatabase(path)) return dm;
+    std::fprintf(stderr, "%s: cannot open %s\n", program, qPrintable(path));
+    return nullptr;
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+
+class Tdm;
 
 // The size of a generated database.
 // Documents and lines left at 0 follow the years (or days): a yard of 10 000
@@ -40,6 +44,8 @@ GeneratorCounts generateDatabase(const QString& path, const GeneratorOptions& op
 // The database the benchmarks run on: ZELVANT_BENCH_DB, else a small one
 // (10 000 documents) generated into the given folder.
 QString benchDatabasePath(const QString& folder);
+// A database opened; nullptr, with `program`'s message on standard error, when it cannot be.
+std::unique_ptr<Tdm> openBenchDatabase(const QString& path, const char* program);
 
 // The select of rows 1..count (up to 10 000) of a generated data set without
 // tables: `fields` is its select list over R, the row's number.
